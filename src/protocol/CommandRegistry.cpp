@@ -1,0 +1,3 @@
+#include "protocol/DeviceCmd.h"
+
+void RegisterDeviceCommands(TDeviceCmdManager& manager) { (void)manager; }
