@@ -1,0 +1,34 @@
+#include "lang/LanguageFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "lang/LanguageFile.h"
+#include "lang/LanguageStr.h"
+
+namespace {
+
+QString& Folder() {
+  static QString folder;
+  return folder;
+}
+
+}  // namespace
+
+void SetLanguageFolder(const QString& folder) {
+  Folder() = folder;
+}
+
+QString LanguageFolder() {
+  if (Folder().isEmpty() && QCoreApplication::instance()) {
+    return QCoreApplication::applicationDirPath();
+  }
+  return Folder();
+}
+
+bool LoadLanguage(const QString& code, QString* error) {
+  const QString path = QDir(LanguageFolder()).filePath(QStringLiteral("Language.") + code);
+  const bool loaded = LoadLanguageFile(path, error);
+  AssignLanguageTexts();
+  return loaded;
+}
