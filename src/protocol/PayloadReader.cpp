@@ -1,6 +1,5 @@
 #include "protocol/PayloadReader.h"
 
-#include "common/CodePage.h"
 #include "common/Errors.h"
 #include "common/PackedDecimal.h"
 
@@ -34,32 +33,4 @@ QByteArray TPayloadReader::Rest(int pos) const {
 
 qint64 TPayloadReader::Packed(int pos, int width) const {
   return PackedDecToInt(Bytes(pos, width));
-}
-
-QString TrimText(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first].unicode() <= u' ') {
-    ++first;
-  }
-  while (last > first && text[last - 1].unicode() <= u' ') {
-    --last;
-  }
-  return text.mid(first, last - first);
-}
-
-QByteArray TrimBytes(const QByteArray& bytes) {
-  qsizetype first = 0;
-  qsizetype last = bytes.size();
-  while (first < last && static_cast<quint8>(bytes[first]) <= ' ') {
-    ++first;
-  }
-  while (last > first && static_cast<quint8>(bytes[last - 1]) <= ' ') {
-    --last;
-  }
-  return bytes.mid(first, last - first);
-}
-
-QString AnsiToTrimmedText(const QByteArray& bytes) {
-  return TrimText(AnsiToText(bytes));
 }

@@ -27,11 +27,5 @@ class TPayloadReader {
   qint64 Packed(int pos, int width) const;
 
  private:
-  const QByteArray& FData;
+  QByteArray FData;  // implicitly shared: no copy of the bytes
 };
-
-// Removes spaces and control characters at both ends.
-QString TrimText(const QString& text);
-QByteArray TrimBytes(const QByteArray& bytes);
-// Bytes in the station's code page to display text, trimmed.
-QString AnsiToTrimmedText(const QByteArray& bytes);
