@@ -31,3 +31,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"sk_SK", "SKY", 10}, LocaleCase{"cs_CZ", "CSY", 11},
                       LocaleCase{"nl_NL", "NLD", -1}, LocaleCase{"pl_PL", "PLK", -1},
                       LocaleCase{"sw_KE", "", -1}, LocaleCase{"C", "", -1}));
+
+TEST(LanguageTable, CodesCompareWithoutRegardToCase) {
+  EXPECT_EQ(LanguageTable().size(), 12);
+  EXPECT_EQ(LanguageIndexOfCode("deu"), 3);
+  EXPECT_EQ(LanguageIndexOfCode("CsY"), 11);
+  EXPECT_EQ(LanguageIndexOfCode("ENG"), -1);
+  EXPECT_EQ(LanguageIndexOfCode(""), -1);
+}
+
+TEST(LanguageTable, CurrentRowGivesItsCodeAndIgnoresNonRows) {
+  const int before = CurLanguageIndex();
+  SetCurLanguageIndex(10);
+  EXPECT_EQ(GetCurLanguageCode(), "SKY");
+  SetCurLanguageIndex(-1);
+  SetCurLanguageIndex(12);
+  EXPECT_EQ(CurLanguageIndex(), 10);
+  SetCurLanguageIndex(before);
+}
