@@ -134,6 +134,10 @@ struct EncodingCase {
   const char* lineEnd;
 };
 
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LanguageFileEncoding : public LanguageFileTest,
                              public ::testing::WithParamInterface<EncodingCase> {
  protected:
