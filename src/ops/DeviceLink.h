@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "link/CmdExecuteResult.h"
+#include "protocol/DeviceCmd.h"
+
+// What the device operations need of the link to the door station; the communication
+// thread provides it in the program, a fake in tests.
+class IDeviceLink {
+ public:
+  virtual ~IDeviceLink() = default;
+
+  // Sends a packed request and waits for its outcome.
+  virtual TCmdExecuteResult Execute(const TBaseDeviceCmd& cmd) = 0;
+  // A door station of the supported model answers on the link.
+  virtual bool Linked() const = 0;
+  // The linked station's parameter version, "0" when none is linked.
+  virtual quint8 ParamVer() const = 0;
+};

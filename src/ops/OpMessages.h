@@ -1,0 +1,36 @@
+#pragma once
+
+// A message of a device operation: its language key and its English text. The user
+// interface shows the current language's text of Key; tools without language files print
+// Text.
+struct TOpMessage {
+  const char* Key;
+  const char* Text;
+};
+
+namespace OpMsg {
+inline constexpr TOpMessage kUploadFail{"APP_UploadFail", "Upload failed,Please try again!"};
+inline constexpr TOpMessage kDownloadFail{"APP_DownloadFail", "Download failed,Please try again!"};
+inline constexpr TOpMessage kCommunicationFailure{"APP_CommunicationFailure",
+                                                  "Communication Failure,Please try again!"};
+inline constexpr TOpMessage kDeviceOnlineError{"APP_DeviceOnlineError", "The device not connected"};
+inline constexpr TOpMessage kNotSupportAccess{"APP_NotSupportAccess",
+                                              "This device not support access"};
+// The advanced parameter block has fixed widths on the wire; a wrong width would shift every
+// later field on the station.
+inline constexpr TOpMessage kUnlockCode1LengthError{"APP_UnlockCode1LengthError",
+                                                    "Unlock Code 1 must be 4 characters!"};
+inline constexpr TOpMessage kUnlockCode2LengthError{"APP_UnlockCode2LengthError",
+                                                    "Unlock Code 2 must be 4 characters!"};
+inline constexpr TOpMessage kInputModeLengthError{"APP_InputModeLengthError",
+                                                  "Input Mode must be 8 characters!"};
+}  // namespace OpMsg
+
+// Tips shown while a long operation runs (language keys).
+namespace OpTip {
+inline constexpr const char* kUploadingDevProperty = "APP_UploadingDevProperty";
+inline constexpr const char* kUploadingProjectName = "APP_UploadingProjectName";
+inline constexpr const char* kUploadingDeviceName = "APP_UploadingDeviceName";
+// Carries a "%d" for the record being read.
+inline constexpr const char* kUploadingNameList = "APP_UploadingNameList";
+}  // namespace OpTip
