@@ -1,0 +1,125 @@
+#include "app/CommSettingForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+
+#include "app/MessageBoxes.h"
+#include "app/SerialDeviceList.h"
+#include "app/Settings.h"
+#include "lang/LanguageStr.h"
+#include "link/SerialPortName.h"
+
+TCommSettingForm::TCommSettingForm(QWidget* owner)
+    : TBaseBoxForm(owner),
+      FLabel_ComPort(new QLabel(QStringLiteral("Com Port"), ContentPanel())),
+      FEdit_ComPort(new QComboBox(ContentPanel())),
+      FLabel_BaudRate(new QLabel(QStringLiteral("Baud Rate"), ContentPanel())),
+      FEdit_BaudRate(new QSpinBox(ContentPanel())) {
+  setObjectName(QStringLiteral("CommSettingForm"));
+  setWindowTitle(QStringLiteral("Com Setting"));
+  FLabel_ComPort->setObjectName(QStringLiteral("Label_ComPort"));
+  FLabel_ComPort->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FLabel_ComPort->setBuddy(FEdit_ComPort);
+  FEdit_ComPort->setObjectName(QStringLiteral("Edit_ComPort"));
+  FEdit_ComPort->setEditable(true);  // a device path may be typed
+  FEdit_ComPort->setInsertPolicy(QComboBox::NoInsert);
+  FEdit_ComPort->setMinimumContentsLength(24);
+  FEdit_ComPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FLabel_BaudRate->setObjectName(QStringLiteral("Label_BaudRate"));
+  FLabel_BaudRate->setVisible(false);
+  FEdit_BaudRate->setObjectName(QStringLiteral("Edit_BaudRate"));
+  FEdit_BaudRate->setRange(1, 4000000);
+  FEdit_BaudRate->setVisible(false);  // carries the bit rate through unchanged
+
+  auto* layout = new QGridLayout(ContentPanel());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FLabel_ComPort, 0, 0);
+  layout->addWidget(FEdit_ComPort, 0, 1);
+  layout->addWidget(FLabel_BaudRate, 1, 0);
+  layout->addWidget(FEdit_BaudRate, 1, 1);
+  layout->setColumnStretch(1, 1);
+  layout->setRowStretch(2, 1);
+  setMinimumSize(247, 126);
+
+  FillPortList();
+  SelectStoredPort();
+  FEdit_BaudRate->setValue(ComBaudRate());
+  ApplyLanguage();
+}
+
+void TCommSettingForm::ApplyLanguage() {
+  TBaseBoxForm::ApplyLanguage();
+  FLabel_ComPort->setText(LangText("Label_ComPort"));
+  FLabel_BaudRate->setText(LangText("Label_BaudRate"));
+  setWindowTitle(LangText("Title_ComSetting"));
+}
+
+void TCommSettingForm::FillPortList() {
+  for (int n = 1; n <= kComSettingPortCount; ++n) {
+    FEdit_ComPort->addItem(QStringLiteral("COM%1  (%2)").arg(n).arg(ComPortDevice(n)), n);
+  }
+  const QList<TSerialDeviceEntry> devices = PresentSerialDevices();
+  for (const TSerialDeviceEntry& device : devices) {
+    const QString text = device.Description.isEmpty()
+                             ? device.Path
+                             : QStringLiteral("%1  (%2)").arg(device.Path, device.Description);
+    FEdit_ComPort->addItem(text, device.Path);
+  }
+}
+
+void TCommSettingForm::SelectStoredPort() {
+  const QString path = ComDevicePath();
+  const int index =
+      path.isEmpty() ? FEdit_ComPort->findData(ComPortNum()) : FEdit_ComPort->findData(path);
+  FEdit_ComPort->setCurrentIndex(index);
+  if (index < 0) {
+    // A port the list does not hold stays as typed text, so OK keeps it.
+    FEdit_ComPort->setEditText(path.isEmpty() ? QStringLiteral("COM%1").arg(ComPortNum()) : path);
+  }
+}
+
+bool TCommSettingForm::ReadChoice(TChoice& choice) const {
+  const QString text = FEdit_ComPort->currentText().trimmed();
+  const int index = FEdit_ComPort->findText(FEdit_ComPort->currentText(), Qt::MatchExactly);
+  if (index >= 0) {
+    const QVariant data = FEdit_ComPort->itemData(index);
+    if (data.typeId() == QMetaType::Int) {
+      choice.PortNum = data.toInt();
+    } else {
+      choice.DevicePath = data.toString();
+    }
+    return true;
+  }
+  static const QRegularExpression comName(QStringLiteral("^COM([0-9]{1,3})$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = comName.match(text);
+  if (match.hasMatch() && match.captured(1).toInt() >= 1) {
+    choice.PortNum = match.captured(1).toInt();
+    return true;
+  }
+  if (text.startsWith(u'/') && text.size() > 1) {
+    choice.DevicePath = text;
+    return true;
+  }
+  return false;
+}
+
+void TCommSettingForm::Btn_OKClick() {
+  TChoice choice;
+  if (!ReadChoice(choice)) {
+    ShowError(QStringLiteral("\"%1\" is not a serial port. Choose a port from the list or type "
+                             "a device path such as /dev/ttyUSB0.")
+                  .arg(FEdit_ComPort->currentText()));
+    return;
+  }
+  if (choice.DevicePath.isEmpty()) {
+    SetComPortNum(choice.PortNum);
+  }
+  SetComDevicePath(choice.DevicePath);
+  SetComBaudRate(FEdit_BaudRate->value());
+  accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "app/BaseBoxForm.h"
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+// The serial port dialog. Edit_ComPort lists COM1 to COM12 with the device each stands for,
+// then the serial devices present; a device path may also be typed. OK stores the choice in
+// the port settings (the caller writes Config.xml); Cancel changes nothing.
+class TCommSettingForm final : public TBaseBoxForm {
+  Q_OBJECT
+
+ public:
+  explicit TCommSettingForm(QWidget* owner);
+
+  void ApplyLanguage() override;
+
+  QComboBox* Edit_ComPort() const { return FEdit_ComPort; }
+
+ protected:
+  void Btn_OKClick() override;
+
+ private:
+  struct TChoice {
+    int PortNum = 0;     // 1 and up when a COM number was chosen
+    QString DevicePath;  // when a device was chosen by path
+  };
+  void FillPortList();
+  void SelectStoredPort();
+  bool ReadChoice(TChoice& choice) const;
+
+  QLabel* FLabel_ComPort;
+  QComboBox* FEdit_ComPort;
+  QLabel* FLabel_BaudRate;
+  QSpinBox* FEdit_BaudRate;
+};

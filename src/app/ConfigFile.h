@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// Config.xml: the serial port and the interface language, kept between runs.
+//
+//   <Root>
+//     <ComPort PortNum="1" BaudRate="9615"/>
+//     <Language Language="ENU"/>
+//   </Root>
+//
+// UTF-8 without a declaration, two-space indent, CR LF line ends. ComPort may carry a
+// Device attribute (a serial device chosen by path); it is written only when one was chosen,
+// so the default file stays exactly as above.
+
+// Where Config.xml lives: beside the program, or in the user's configuration folder when
+// the program's folder cannot be written (an installed program).
+QString ConfigFilePath();
+
+// The file's whole text for these values.
+QByteArray ConfigFileText(int portNum, int baudRate, const QString& languageCode,
+                          const QString& devicePath);
+
+// Writes a default Config.xml when there is none: port 1, 9615 bit/s, and the language of
+// localeCode when it is a language of the table whose file lies beside the program, else
+// "ENU". Returns an error text, empty on success.
+QString EnsureConfigFile(const QString& localeCode);
+
+struct TConfigLoad {
+  bool Found = false;      // the file exists
+  QString Error;           // why the file could not be read; empty when it was read
+  int LanguageIndex = -1;  // table row of the stored language code, -1 when none or unknown
+};
+
+// Reads Config.xml into the port settings and CurLanguageIndex, then loads the language file
+// of the current language and assigns its texts (also when the settings file is missing or
+// damaged). A damaged file leaves every setting at the value it had.
+TConfigLoad LoadConfigFile();
+
+// Writes Config.xml from the port settings and the current language, replacing the old file
+// in one step. Returns an error text, empty on success.
+QString SaveConfigFile();

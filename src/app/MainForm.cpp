@@ -1,0 +1,237 @@
+#include "app/MainForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/Abort.h"
+#include "app/ApplicationTitle.h"
+#include "app/ConfigFile.h"
+#include "app/LanguageFiles.h"
+#include "app/LanguageMenu.h"
+#include "app/MessageBoxes.h"
+#include "app/SplashForm.h"
+#include "app/StatusPanel.h"
+#include "lang/LanguageStr.h"
+#include "lang/LanguageTable.h"
+#include "ui/DefDeviceWorkFrame.h"
+
+namespace {
+
+TMainForm* gMainForm = nullptr;
+constexpr int kSplashPauseMs = 3000;
+
+struct TCaption {
+  const char* Name;
+  const char* Key;
+};
+
+constexpr TCaption kMenuCaptions[] = {
+    {"MM_File_New", "Label_MM_File_New"},         {"MM_File_Open", "Label_MM_File_Open"},
+    {"MM_File_Save", "Label_MM_File_Save"},       {"MM_File_SaveAs", "Label_MM_File_SaveAs"},
+    {"MM_File_Exit", "Label_MM_File_Exit"},       {"MM_Setting_Com", "Label_MM_Setting_Com"},
+    {"MM_Help_Content", "Label_MM_Help_Content"}, {"MM_Help_ViewLog", "Label_MM_Help_ViewLog"},
+};
+
+constexpr TCaption kSubmenuCaptions[] = {
+    {"MM_File", "Label_MM_File"},
+    {"MM_Setting", "Label_MM_Setting"},
+    {"MM_Help", "Label_MM_Help"},
+    {"MM_Setting_Language", "Label_MM_Setting_Language"},
+};
+
+}  // namespace
+
+TMainForm* MainForm() {
+  return gMainForm;
+}
+
+TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
+  gMainForm = this;
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  FBKPanel = new QFrame(this);
+  FBKPanel->setObjectName(QStringLiteral("BKPanel"));
+  FBKPanel->setAutoFillBackground(true);
+  FBKPanel->setStyleSheet(QStringLiteral("#BKPanel { background: white; }"));
+  FBKPanel->setMinimumSize(926, 608);
+  setCentralWidget(FBKPanel);
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+  BuildTimers();
+  // The window keeps its size, but grows when a language needs more room than 926 x 608.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  FDefDeviceWorkFrame = new TDefDeviceWorkFrame(FBKPanel);
+  auto* panelLayout = new QVBoxLayout(FBKPanel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(FDefDeviceWorkFrame);
+  FDefDeviceWorkFrame->NewDevice();
+
+  ReadConfig();
+  ApplyLanguage();
+  FDefDeviceWorkFrame->ApplyLanguage();
+  FStatusPanels[0]->SetText(LangText("APP_Com"));
+  FStatusPanels[1]->SetText(LangText("APP_Device"));
+  ShowTitle(UnnamedApplicationTitle());
+}
+
+TMainForm::~TMainForm() {
+  FRS485MonTimer->stop();
+  StopCommThread();
+  if (gMainForm == this) {
+    gMainForm = nullptr;
+  }
+}
+
+bool TMainForm::DeviceLinked() const {
+  return F485CommThread && F485CommThread->DeviceLinked() &&
+         F485CommThread->DeviceType().left(6) == QLatin1String("VKD27S");
+}
+
+quint8 TMainForm::ParamVer() const {
+  if (F485CommThread && F485CommThread->DeviceLinked()) {
+    return F485CommThread->DeviceParamVer();
+  }
+  return '0';
+}
+
+void TMainForm::ShowTitle(const QString& title) {
+  SetApplicationTitle(title);
+  setWindowTitle(title);
+}
+
+void TMainForm::ApplyLanguage() {
+  for (const TCaption& caption : kSubmenuCaptions) {
+    findChild<QMenu*>(QLatin1String(caption.Name))->setTitle(LangText(caption.Key));
+  }
+  for (const TCaption& caption : kMenuCaptions) {
+    findChild<QAction*>(QLatin1String(caption.Name))->setText(LangText(caption.Key));
+  }
+  // A language can be chosen only when its file lies beside the program.
+  for (const TLanguageMenuItem& item : kLanguageMenuItems) {
+    auto* action = findChild<QAction*>(QLatin1String(item.Name));
+    const QString& text = LangText(item.Key);
+    action->setText(text);
+    action->setVisible(!text.isEmpty() && !LanguageFilePath(QLatin1String(item.Code)).isEmpty());
+  }
+}
+
+void TMainForm::MarkLanguage(int languageIndex) {
+  if (languageIndex < 0) {
+    return;
+  }
+  const int item = LanguageMenuItemForCode(LanguageTable().at(languageIndex).Code);
+  if (item >= 0) {
+    findChild<QAction*>(QLatin1String(kLanguageMenuItems[item].Name))->setChecked(true);
+  }
+}
+
+void TMainForm::ReadConfig() {
+  // A damaged file was reported at start; here it only keeps the settings as they are.
+  MarkLanguage(LoadConfigFile().LanguageIndex);
+}
+
+void TMainForm::SaveConfig() {
+  const QString error = SaveConfigFile();
+  if (!error.isEmpty()) {
+    ShowError(error);
+  }
+}
+
+void TMainForm::SwitchLanguage(const QString& code) {
+  const int index = LanguageIndexOfCode(code);
+  if (index < 0) {
+    return;
+  }
+  SetCurLanguageIndex(index);
+  LoadCurrentLanguage();
+  ApplyLanguage();
+  FDefDeviceWorkFrame->ApplyLanguage();
+  MarkLanguage(index);
+  SaveConfig();
+}
+
+void TMainForm::QuerySaveDevice() {
+  FDefDeviceWorkFrame->QuerySaveAccessFile();
+  if (FDefDeviceWorkFrame->DataChanged() && ConfirmYesNo(LangText("APP_ConfirmFileSave"))) {
+    FDefDeviceWorkFrame->Save();
+  }
+}
+
+void TMainForm::MM_File_NewClick() {
+  QuerySaveDevice();
+  FDefDeviceWorkFrame->NewDevice();
+  ShowTitle(UnnamedApplicationTitle());
+}
+
+void TMainForm::MM_File_OpenClick() {
+  QuerySaveDevice();
+  FDefDeviceWorkFrame->LoadFromFile();
+}
+
+void TMainForm::MM_File_SaveClick() {
+  FDefDeviceWorkFrame->Save();
+}
+void TMainForm::MM_File_SaveAsClick() {
+  FDefDeviceWorkFrame->SaveAs();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!FShown) {
+    FShown = true;
+    FormShow();
+  }
+}
+
+void TMainForm::FormShow() {
+  // A timer, not a sleep: the window paints while the splash is still up.
+  QTimer::singleShot(kSplashPauseMs, this, [this] {
+    if (FSplash) {
+      FSplash->HideSplash();
+    }
+  });
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    FormActivate();
+  }
+}
+
+void TMainForm::FormActivate() {
+  StartCommThread();
+  if (!FRS485MonTimer->isActive()) {
+    FRS485MonTimer->start();
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (FormCloseQuery()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool TMainForm::FormCloseQuery() {
+  try {
+    QuerySaveDevice();
+  } catch (const EAbort&) {
+    return false;  // the user cancelled: the program stays open
+  }
+  FRS485MonTimer->stop();
+  StopCommThread();
+  FDefDeviceWorkFrame->ScanTimer()->stop();
+  FDefDeviceWorkFrame->Chk_ScanFromDevice()->setChecked(false);
+  return true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+#include "link/RS485CommThread.h"
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QMenu;
+class QTimer;
+class QToolBar;
+class TDefDeviceWorkFrame;
+class TSplashForm;
+class TStatusPanel;
+
+// The program's one top-level window. Owns the communication thread and the work frame,
+// shows the port and link state in its status bar, hands newly linked door stations to the
+// work frame, asks before unsaved data is lost, and switches the interface language.
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // splash, when given, is hidden 3 seconds after the window is first shown.
+  explicit TMainForm(TSplashForm* splash = nullptr);
+  ~TMainForm() override;
+
+  // A door station of the supported model answers on the link.
+  bool DeviceLinked() const;
+  // The linked station's parameter-version byte, "0" when none is linked.
+  quint8 ParamVer() const;
+
+  // The running communication thread, or null before the first activation.
+  TRS485CommThread* CommThread() const { return F485CommThread.get(); }
+  TDefDeviceWorkFrame* DefDeviceWorkFrame() const { return FDefDeviceWorkFrame; }
+  TStatusPanel* StatusPanel(int index) const { return FStatusPanels[index]; }
+
+  void ApplyLanguage();
+  void ReadConfig();
+  void SaveConfig();
+  void SwitchLanguage(const QString& code);
+  // Asks to save the card list and the device data; a Cancel abandons the caller silently.
+  void QuerySaveDevice();
+  void ShowComSetting();
+  void StartCommThread();
+  void StopCommThread();
+
+  // First activation starts the thread and the link supervision; later ones do nothing.
+  void FormActivate();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void BuildTimers();
+  QAction* AddAction(QMenu* menu, const char* name, const QString& caption);
+  void MarkLanguage(int languageIndex);
+  void ShowTitle(const QString& title);
+  void ShowPortState();
+  void ShowDeviceLinked(bool linked);
+
+  void FormShow();
+  bool FormCloseQuery();
+  void MM_File_NewClick();
+  void MM_File_OpenClick();
+  void MM_File_SaveClick();
+  void MM_File_SaveAsClick();
+  void MM_Help_ContentClick();
+  void MM_Help_ViewLogClick();
+  void RS485MonTimerTimer();
+  void ComUnlinkTimerTimer();
+  void DevUnlinkTimerTimer();
+  void WM_NewDevice(TModelReply modelReply);
+
+  std::unique_ptr<TRS485CommThread> F485CommThread;
+  TDefDeviceWorkFrame* FDefDeviceWorkFrame = nullptr;
+  QPointer<TSplashForm> FSplash;
+  bool FShown = false;
+  QFrame* FBKPanel = nullptr;
+  QToolBar* FToolBar = nullptr;
+  QActionGroup* FLanguageGroup = nullptr;
+  TStatusPanel* FStatusPanels[3] = {};
+  QTimer* FRS485MonTimer = nullptr;
+  QTimer* FComUnlinkTimer = nullptr;
+  QTimer* FDevUnlinkTimer = nullptr;
+};
+
+// The main window while it exists; the work frame asks it for the link state.
+TMainForm* MainForm();

@@ -1,0 +1,174 @@
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/AppPath.h"
+#include "app/CommSettingForm.h"
+#include "app/MainForm.h"
+#include "app/MessageBoxes.h"
+#include "app/Settings.h"
+#include "app/StatusImages.h"
+#include "app/StatusPanel.h"
+#include "app/ViewLogForm.h"
+#include "lang/LanguageStr.h"
+#include "link/SerialPortName.h"
+#include "protocol/ParamCommands.h"
+#include "ui/DefDeviceWorkFrame.h"
+
+namespace {
+
+// The port the thread opens: a device chosen by path, else the COM number.
+QString ConfiguredPort() {
+  const QString path = ComDevicePath();
+  return path.isEmpty() ? QString::number(ComPortNum()) : path;
+}
+
+QString PortTip(const TRS485CommThread* thread) {
+  const QString device = SerialDevicePath(ConfiguredPort());
+  if (thread != nullptr && thread->Connected()) {
+    return device;
+  }
+  QString reason = thread != nullptr ? thread->PortErrorText() : QString();
+  if (reason.isEmpty()) {
+    return device;
+  }
+  if (reason.contains(QLatin1String("permission denied"))) {
+    reason += QStringLiteral(
+        "\nJoin the dialout group (sudo usermod -aG dialout $USER) and "
+        "log in again.");
+  }
+  return reason;
+}
+
+}  // namespace
+
+void TMainForm::StartCommThread() {
+  if (F485CommThread) {
+    return;
+  }
+  F485CommThread = std::make_unique<TRS485CommThread>();
+  F485CommThread->SetPortName(ConfiguredPort());
+  F485CommThread->SetBaud(static_cast<quint32>(ComBaudRate()));
+  connect(F485CommThread.get(), &TRS485CommThread::NewDevice, this, &TMainForm::WM_NewDevice,
+          Qt::QueuedConnection);
+  F485CommThread->start();
+}
+
+void TMainForm::StopCommThread() {
+  // Destroying the thread ends its loop, waits for it and closes the port.
+  F485CommThread.reset();
+}
+
+void TMainForm::ShowPortState() {
+  FStatusPanels[0]->setToolTip(PortTip(CommThread()));
+}
+
+void TMainForm::ShowDeviceLinked(bool linked) {
+  FDefDeviceWorkFrame->Label_PDevLink()->setVisible(linked);
+  FDefDeviceWorkFrame->Label_PDevUnLink()->setVisible(!linked);
+}
+
+void TMainForm::RS485MonTimerTimer() {
+  ShowPortState();
+  TStatusPanel* com = FStatusPanels[0];
+  TStatusPanel* device = FStatusPanels[1];
+  if (!F485CommThread || !F485CommThread->Connected()) {
+    if (FComUnlinkTimer->isActive()) {
+      return;
+    }
+    com->SetImageIndex(siPortClosed);
+    com->SetText(LangText("APP_Com"));
+    device->SetImageIndex(siDeviceNotLinked);
+    device->SetText(LangText("APP_Device"));
+    ShowDeviceLinked(false);
+    FDefDeviceWorkFrame->ClearDevInfo();
+    FComUnlinkTimer->start();
+    FDevUnlinkTimer->start();
+    return;
+  }
+  FComUnlinkTimer->stop();
+  if (com->ImageIndex() != siPortOpen) {
+    com->SetImageIndex(siPortOpen);
+  }
+  if (com->Text() != LangText("APP_Com")) {
+    com->SetText(LangText("APP_Com"));
+  }
+  if (DeviceLinked()) {
+    FDevUnlinkTimer->stop();
+    if (device->ImageIndex() != siDeviceLinked) {
+      device->SetImageIndex(siDeviceLinked);
+    }
+    if (device->Text() != LangText("APP_Device")) {
+      device->SetText(LangText("APP_Device"));
+    }
+    ShowDeviceLinked(true);
+    return;
+  }
+  if (FDevUnlinkTimer->isActive()) {
+    return;
+  }
+  device->SetImageIndex(siDeviceNotLinked);
+  device->SetText(LangText("APP_Device"));
+  FDevUnlinkTimer->start();
+  ShowDeviceLinked(false);
+  FDefDeviceWorkFrame->ClearDevInfo();
+}
+
+void TMainForm::ComUnlinkTimerTimer() {
+  TStatusPanel* com = FStatusPanels[0];
+  const bool showing = com->ImageIndex() >= 0;
+  com->SetImageIndex(showing ? -1 : siPortClosed);
+  com->SetText(showing ? QString() : LangText("APP_Com"));
+}
+
+void TMainForm::DevUnlinkTimerTimer() {
+  TStatusPanel* device = FStatusPanels[1];
+  const bool showing = device->ImageIndex() >= 0;
+  device->SetImageIndex(showing ? -1 : siDeviceNotLinked);
+  device->SetText(showing ? QString() : LangText("APP_Device"));
+}
+
+void TMainForm::WM_NewDevice(TModelReply modelReply) {
+  // The same six letters DeviceLinked asks for: a station of a kindred model would pass a
+  // shorter test, have its identity read, and then refuse every operation.
+  if (!modelReply || modelReply->Modal().left(6) != QLatin1String("VKD27S")) {
+    ShowError(LangText("APP_InvalidDeviceLink"));
+    return;
+  }
+  FDefDeviceWorkFrame->CheckNewDevice();
+}
+
+void TMainForm::ShowComSetting() {
+  TCommSettingForm dialog(this);
+  if (dialog.exec() != QDialog::Accepted) {
+    return;
+  }
+  SaveConfig();
+  if (F485CommThread) {
+    StopCommThread();
+    StartCommThread();
+  }
+}
+
+void TMainForm::MM_Help_ContentClick() {
+  const QString document = AppPath() + QStringLiteral("QXConfig_VKD27.pdf");
+  if (QFileInfo(document).isFile()) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+  }
+}
+
+void TMainForm::MM_Help_ViewLogClick() {
+  QStringList lines;
+  if (F485CommThread) {
+    qint64 dropped = 0;
+    lines = F485CommThread->TakeLogLines(&dropped);
+    if (dropped > 0) {
+      lines.prepend(QStringLiteral("(%1 older lines were dropped)").arg(dropped));
+    }
+  }
+  TViewLogForm dialog(this);
+  dialog.SetLogLines(lines);
+  dialog.exec();
+}

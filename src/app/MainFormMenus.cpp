@@ -1,0 +1,125 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/LanguageMenu.h"
+#include "app/MainForm.h"
+#include "app/StatusImages.h"
+#include "app/StatusPanel.h"
+
+namespace {
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(QLatin1String(name));
+  return menu;
+}
+
+QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
+  auto* timer = new QTimer(owner);
+  timer->setObjectName(QLatin1String(name));
+  timer->setInterval(intervalMs);
+  return timer;
+}
+
+}  // namespace
+
+QAction* TMainForm::AddAction(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QLatin1String(name));
+  return action;
+}
+
+void TMainForm::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenuBar"));
+
+  QMenu* file = AddMenu(bar, "MM_File", QStringLiteral("&File"));
+  connect(AddAction(file, "MM_File_New", QStringLiteral("&New")), &QAction::triggered, this,
+          &TMainForm::MM_File_NewClick);
+  connect(AddAction(file, "MM_File_Open", QStringLiteral("&Open")), &QAction::triggered, this,
+          &TMainForm::MM_File_OpenClick);
+  connect(AddAction(file, "MM_File_Save", QStringLiteral("&Save")), &QAction::triggered, this,
+          &TMainForm::MM_File_SaveClick);
+  connect(AddAction(file, "MM_File_SaveAs", QStringLiteral("Save &As")), &QAction::triggered, this,
+          &TMainForm::MM_File_SaveAsClick);
+  file->addSeparator();
+  connect(AddAction(file, "MM_File_Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
+          &QWidget::close);
+
+  QMenu* setting = AddMenu(bar, "MM_Setting", QStringLiteral("&Setting"));
+  connect(AddAction(setting, "MM_Setting_Com", QStringLiteral("&Com Setting")), &QAction::triggered,
+          this, &TMainForm::ShowComSetting);
+  QMenu* languages = setting->addMenu(QString());
+  languages->setObjectName(QStringLiteral("MM_Setting_Language"));
+  FLanguageGroup = new QActionGroup(this);
+  FLanguageGroup->setExclusive(true);
+  for (const TLanguageMenuItem& item : kLanguageMenuItems) {
+    QAction* action = AddAction(languages, item.Name, QString());
+    action->setCheckable(true);
+    FLanguageGroup->addAction(action);
+    const QString code = QLatin1String(item.Code);
+    connect(action, &QAction::triggered, this, [this, code] { SwitchLanguage(code); });
+  }
+  FLanguageGroup->actions().constFirst()->setChecked(true);  // English until a file says more
+
+  QMenu* help = AddMenu(bar, "MM_Help", QStringLiteral("&Help"));
+  connect(AddAction(help, "MM_Help_Content", QStringLiteral("&Content")), &QAction::triggered, this,
+          &TMainForm::MM_Help_ContentClick);
+  connect(AddAction(help, "MM_Help_ViewLog", QStringLiteral("View Log")), &QAction::triggered, this,
+          &TMainForm::MM_Help_ViewLogClick);
+}
+
+void TMainForm::BuildToolBar() {
+  FToolBar = addToolBar(QString());
+  FToolBar->setObjectName(QStringLiteral("ToolBar"));
+  FToolBar->setVisible(false);
+  struct TButton {
+    const char* Name;
+    const char* Caption;
+    const char* MenuItem;
+    bool GroupBreak;  // a gap before the button
+  };
+  static constexpr TButton kButtons[] = {
+      {"TB_New", "New", "MM_File_New", false},
+      {"TB_Open", "Open", "MM_File_Open", false},
+      {"TB_Save", "Save", "MM_File_Save", false},
+      {"TB_ComSetting", "Com Setting", "MM_Setting_Com", true},
+  };
+  for (const TButton& button : kButtons) {
+    if (button.GroupBreak) {
+      FToolBar->addSeparator();
+    }
+    QAction* action = FToolBar->addAction(QLatin1String(button.Caption));
+    action->setObjectName(QLatin1String(button.Name));
+    auto* menuItem = findChild<QAction*>(QLatin1String(button.MenuItem));
+    connect(action, &QAction::triggered, menuItem, &QAction::trigger);
+  }
+}
+
+void TMainForm::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar"));
+  bar->setSizeGripEnabled(false);
+  FStatusPanels[0] = new TStatusPanel(QStringLiteral("StatusPanel_Com"), 100, bar);
+  FStatusPanels[1] = new TStatusPanel(QStringLiteral("StatusPanel_Device"), 100, bar);
+  FStatusPanels[2] = new TStatusPanel(QStringLiteral("StatusPanel_Text"), 200, bar);
+  for (TStatusPanel* panel : FStatusPanels) {
+    bar->addWidget(panel);
+  }
+  FStatusPanels[0]->SetImageIndex(siPortClosed);
+  FStatusPanels[1]->SetImageIndex(siDeviceNotLinked);
+}
+
+void TMainForm::BuildTimers() {
+  FRS485MonTimer = MakeTimer(this, "RS485MonTimer", 100);
+  FComUnlinkTimer = MakeTimer(this, "ComUnlinkTimer", 500);
+  FDevUnlinkTimer = MakeTimer(this, "DevUnlinkTimer", 500);
+  connect(FRS485MonTimer, &QTimer::timeout, this, &TMainForm::RS485MonTimerTimer);
+  connect(FComUnlinkTimer, &QTimer::timeout, this, &TMainForm::ComUnlinkTimerTimer);
+  connect(FDevUnlinkTimer, &QTimer::timeout, this, &TMainForm::DevUnlinkTimerTimer);
+}

@@ -1,0 +1,52 @@
+#include "app/MessageBoxes.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <utility>
+
+#include "app/Abort.h"
+#include "app/QtMessageBoxes.h"
+#include "lang/LanguageStr.h"
+
+namespace {
+
+IMessageBoxes* gInstalled = nullptr;
+
+}  // namespace
+
+IMessageBoxes& MessageBoxes() {
+  static TQtMessageBoxes desktop;
+  return gInstalled != nullptr ? *gInstalled : desktop;
+}
+
+IMessageBoxes* SetMessageBoxes(IMessageBoxes* boxes) {
+  return std::exchange(gInstalled, boxes);
+}
+
+QWidget* MsgOwnerWidget() {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    return modal;
+  }
+  return QApplication::activeWindow();
+}
+
+void ShowError(const QString& text) {
+  MessageBoxes().Error(LangText("APP_ErrorTitle"), text);
+}
+
+void ShowErrorAndAbort(const QString& text) {
+  ShowError(text);
+  Abort();
+}
+
+void ShowInfo(const QString& text) {
+  MessageBoxes().Info(text);
+}
+
+bool ConfirmYesNo(const QString& text) {
+  return MessageBoxes().YesNo(LangText("APP_ConfirmTitle"), text);
+}
+
+TConfirmResult ConfirmYesNoCancel(const QString& text) {
+  return MessageBoxes().YesNoCancel(LangText("APP_ConfirmTitle"), text);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TVkdApplication;
+
+// Start-up before any window: the default Config.xml when there is none (in the language of
+// localeCode when that language is shipped), then the settings and the language texts, then
+// the application title. Returns what went wrong with the settings file, for error boxes.
+QStringList StartUpSettings(const QString& localeCode);
+
+// The whole program: start-up, splash, main window, message loop.
+int RunProgram(TVkdApplication& app);
