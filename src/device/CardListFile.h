@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "device/Device_VKD27S.h"
+
+// The card list file: Root holding AccessControl (the two master cards) with one Access
+// element per card.
+
+// The file's bytes for a card list and its master cards.
+QByteArray BuildCardListFile(const TCardList& cardList, const QString& managerCardAdd,
+                             const QString& managerCardDel);
+
+// Reads a card list file; the master cards are set only when the whole file was read.
+// Throws EInvalidFileError or EFileError.
+TCardList ReadCardListFile(const QString& fileName, QString& managerCardAdd,
+                           QString& managerCardDel);
