@@ -1,0 +1,358 @@
+#include "DoorStationSim.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "protocol/FrameCodec.h"
+
+namespace {
+
+constexpr int kIdleWaitMs = 50;
+constexpr auto kFrameGap = std::chrono::milliseconds(100);
+constexpr int kChunkBytes = 4;  // bytes written together while pacing the output
+
+}  // namespace
+
+TDoorStationSim::TDoorStationSim(TSimOptions options) : FOptions(std::move(options)) {
+  FStation.Model = FOptions.Model;
+  FStation.ParamVer = FOptions.ParamVer;
+  FTraceRate = FOptions.TraceRate;
+}
+
+TDoorStationSim::~TDoorStationSim() {
+  Stop();
+}
+
+TDoorStationSim::Clock::duration TDoorStationSim::ByteTime(int bytes) const {
+  // 10 bits a byte: start, 8 data, stop.
+  return std::chrono::duration_cast<Clock::duration>(
+      std::chrono::nanoseconds(static_cast<qint64>(bytes) * 10 * 1000000000LL / FOptions.Baud));
+}
+
+bool TDoorStationSim::Start(QString* error) {
+  QString reason;
+  if (!FPort.Open(FOptions.DevicePath, FOptions.LinkPath, FOptions.Baud, &reason)) {
+    if (error != nullptr) {
+      *error = reason;
+    }
+    return false;
+  }
+  FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  FStop = false;
+  FThread = std::thread([this] { Run(); });
+  return true;
+}
+
+void TDoorStationSim::Stop() {
+  if (FThread.joinable()) {
+    {
+      std::lock_guard lock(FMutex);
+      FStop = true;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(FWakeFd, &one, sizeof one);
+    FThread.join();
+  }
+  FPort.Close();
+  if (FWakeFd >= 0) {
+    close(FWakeFd);
+    FWakeFd = -1;
+  }
+}
+
+QString TDoorStationSim::PortPath() const {
+  std::lock_guard lock(FMutex);
+  return FPort.PeerPath();
+}
+
+void TDoorStationSim::RunOnSimThread(const std::function<void()>& fn) {
+  if (!FThread.joinable()) {
+    fn();
+    return;
+  }
+  std::unique_lock lock(FMutex);
+  FTasks.push_back(fn);
+  const quint64 ticket = ++FTasksQueued;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = write(FWakeFd, &one, sizeof one);
+  FDone.wait(lock, [&] { return FTasksDone >= ticket; });
+}
+
+void TDoorStationSim::Run() {
+  for (;;) {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(FMutex);
+      if (FStop) {
+        return;
+      }
+      tasks.swap(FTasks);
+    }
+    for (const auto& task : tasks) {
+      task();
+    }
+    if (!tasks.empty()) {
+      std::lock_guard lock(FMutex);
+      FTasksDone += tasks.size();
+      FDone.notify_all();
+    }
+    pollfd fds[2] = {{FPort.IsOpen() ? FPort.Fd() : -1, POLLIN, 0}, {FWakeFd, POLLIN, 0}};
+    poll(fds, 2, FPort.IsOpen() ? NextWaitMs() : kIdleWaitMs);
+    if ((fds[1].revents & POLLIN) != 0) {
+      std::uint64_t value = 0;
+      [[maybe_unused]] const ssize_t n = read(FWakeFd, &value, sizeof value);
+    }
+    if (!FPort.IsOpen()) {
+      continue;
+    }
+    if ((fds[0].revents & (POLLERR | POLLNVAL)) != 0) {
+      FPort.Close();  // a served device went away
+      continue;
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+      ReadInput();
+    }
+    if (FReader.InFrame() && Clock::now() - FLastByte > kFrameGap) {
+      FReader.Reset();
+    }
+    SendDue();
+    MaybeTrace();
+  }
+}
+
+int TDoorStationSim::NextWaitMs() const {
+  std::lock_guard lock(FMutex);
+  auto next = Clock::now() + std::chrono::milliseconds(kIdleWaitMs);
+  if (!FSchedule.empty()) {
+    next = std::min(next, FSchedule.front().Due);
+  }
+  if (FStation.Tracing && FTraceRate > 0) {
+    next = std::min(next, FNextTrace);
+  }
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+  return static_cast<int>(std::max<qint64>(0, wait));
+}
+
+void TDoorStationSim::ReadInput() {
+  char buffer[512];
+  const ssize_t n = read(FPort.Fd(), buffer, sizeof buffer);
+  const Clock::time_point now = Clock::now();
+  for (ssize_t i = 0; i < n; ++i) {
+    // The station hears each byte only once it has crossed the line.
+    FInClock = std::max({now, FInClock, FOutClock}) + ByteTime(1);
+    FLastByte = now;
+    if (const std::optional<TStationInput> input = FReader.Feed(static_cast<quint8>(buffer[i]))) {
+      Respond(*input, FInClock);
+    }
+  }
+}
+
+void TDoorStationSim::Respond(const TStationInput& input, Clock::time_point at) {
+  std::lock_guard lock(FMutex);
+  FReceived.push_back(TSimReceived{at, input.Kind, input.Code, input.Payload});
+  const auto turnaround = std::chrono::milliseconds(FOptions.TurnaroundMs);
+  if (input.Kind == TStationInput::Probe) {
+    ++FProbes;
+    if (FAnswerProbes) {
+      Schedule(at + turnaround, QByteArray(1, static_cast<char>(Proto::kLinkAnswer)));
+    }
+    return;
+  }
+  if (input.Kind == TStationInput::Frame) {
+    RespondToFrame(input, at + turnaround);
+  }
+}
+
+void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_point due) {
+  if (input.Code == Proto::kPcAckCode) {
+    return;  // the PC's acknowledgement of our reply
+  }
+  if (FDropAcks > 0) {
+    --FDropAcks;
+    return;
+  }
+  const std::optional<QByteArray> reply = FStation.Handle(input.Code, input.Payload, FRefuse);
+  const QByteArray ack = OutgoingFrame(Proto::kDeviceAckCode, "0");
+  Schedule(due, ack);
+  if (!reply) {
+    return;
+  }
+  const Clock::time_point replyDue =
+      due + ByteTime(ack.size()) + std::chrono::milliseconds(FReplyDelayMs);
+  if (FOtherCode > 0) {
+    --FOtherCode;
+    Schedule(replyDue, OutgoingFrame(input.Code ^ 0x01, *reply));
+  }
+  Schedule(replyDue, OutgoingFrame(input.Code, *reply));
+}
+
+QByteArray TDoorStationSim::OutgoingFrame(quint8 code, const QByteArray& payload) {
+  QByteArray frame = BuildStationFrame(code, payload);
+  if (FCorrupt > 0) {
+    --FCorrupt;
+    char& checksum = frame[frame.size() - 2];
+    checksum = static_cast<char>(static_cast<quint8>(checksum) == 0xFF ? 0xFE : checksum + 1);
+  }
+  if (FGarbageFrames > 0) {
+    --FGarbageFrames;
+    frame.prepend(FGarbage);
+  }
+  return frame;
+}
+
+void TDoorStationSim::Schedule(Clock::time_point due, const QByteArray& bytes) {
+  const auto pos = std::upper_bound(FSchedule.begin(), FSchedule.end(), due,
+                                    [](const auto& d, const TPending& p) { return d < p.Due; });
+  FSchedule.insert(pos, TPending{due, bytes});
+}
+
+void TDoorStationSim::SendDue() {
+  for (;;) {
+    TPending item;
+    {
+      std::lock_guard lock(FMutex);
+      if (FSchedule.empty() || FSchedule.front().Due > Clock::now()) {
+        return;
+      }
+      item = FSchedule.front();
+      FSchedule.pop_front();
+    }
+    SendPaced(item.Bytes, std::max(item.Due, FOutClock));
+  }
+}
+
+void TDoorStationSim::SendPaced(const QByteArray& bytes, Clock::time_point start) {
+  for (qsizetype done = 0; done < bytes.size() && FPort.IsOpen();) {
+    const qsizetype chunk = std::min<qsizetype>(kChunkBytes, bytes.size() - done);
+    std::this_thread::sleep_until(start + ByteTime(static_cast<int>(done + chunk)));
+    const ssize_t n = write(FPort.Fd(), bytes.constData() + done, chunk);
+    if (n <= 0) {
+      pollfd pfd{FPort.Fd(), POLLOUT, 0};
+      if (poll(&pfd, 1, 100) <= 0) {
+        break;  // nobody reads the line: the bytes are lost, as on a real bus
+      }
+      continue;
+    }
+    done += n;
+  }
+  FOutClock = start + ByteTime(static_cast<int>(bytes.size()));
+}
+
+void TDoorStationSim::MaybeTrace() {
+  std::lock_guard lock(FMutex);
+  const Clock::time_point now = Clock::now();
+  if (!FStation.Tracing || FTraceRate <= 0 || FReader.InFrame() || !FSchedule.empty() ||
+      now < FNextTrace) {
+    return;
+  }
+  // A transfer between two other bus members: status, source, destination, code, data.
+  const int seq = FTraceSeq++;
+  QByteArray payload("0");
+  payload.append(seq % 5 == 4 ? '1' : '0');
+  payload.append(static_cast<char>(0x01 + seq % 8));
+  payload.append(static_cast<char>(0x21 + seq % 4));
+  payload.append(static_cast<char>(0xA2));
+  payload.append(static_cast<char>(0x10 + seq % 16));
+  payload.append(static_cast<char>(0x22));
+  Schedule(now, OutgoingFrame(Proto::kTraceRecordCode, payload));
+  FNextTrace = now + std::chrono::microseconds(static_cast<qint64>(1e6 / FTraceRate));
+}
+
+void TDoorStationSim::DropAcks(int frames) {
+  std::lock_guard lock(FMutex);
+  FDropAcks = frames;
+}
+
+void TDoorStationSim::CorruptChecksums(int frames) {
+  std::lock_guard lock(FMutex);
+  FCorrupt = frames;
+}
+
+void TDoorStationSim::SendGarbageBefore(int frames, const QByteArray& garbage) {
+  std::lock_guard lock(FMutex);
+  FGarbageFrames = frames;
+  FGarbage = garbage;
+}
+
+void TDoorStationSim::ReplyWithOtherCode(int replies) {
+  std::lock_guard lock(FMutex);
+  FOtherCode = replies;
+}
+
+void TDoorStationSim::SetReplyDelay(int ms) {
+  std::lock_guard lock(FMutex);
+  FReplyDelayMs = ms;
+}
+
+void TDoorStationSim::SetRefuse(bool refuse) {
+  std::lock_guard lock(FMutex);
+  FRefuse = refuse;
+}
+
+void TDoorStationSim::SetAnswerProbes(bool answer) {
+  std::lock_guard lock(FMutex);
+  FAnswerProbes = answer;
+}
+
+void TDoorStationSim::SetTraceRate(double perSecond) {
+  std::lock_guard lock(FMutex);
+  FTraceRate = perSecond;
+}
+
+void TDoorStationSim::PresentCard(quint32 cardNo) {
+  std::lock_guard lock(FMutex);
+  FStation.ReaderCard = cardNo;
+}
+
+void TDoorStationSim::SendFrame(quint8 code, const QByteArray& payload) {
+  SendRaw(BuildStationFrame(code, payload));
+}
+
+void TDoorStationSim::SendRaw(const QByteArray& bytes) {
+  RunOnSimThread([this, bytes] {
+    std::lock_guard lock(FMutex);
+    Schedule(Clock::now(), bytes);
+  });
+}
+
+void TDoorStationSim::Vanish() {
+  RunOnSimThread([this] {
+    FPort.Close();
+    FReader.Reset();
+    std::lock_guard lock(FMutex);
+    FSchedule.clear();
+  });
+}
+
+bool TDoorStationSim::Return(QString* error) {
+  bool ok = false;
+  QString reason;
+  RunOnSimThread([&] {
+    std::lock_guard lock(FMutex);
+    ok = FPort.Open(FOptions.DevicePath, FOptions.LinkPath, FOptions.Baud, &reason);
+  });
+  if (!ok && error != nullptr) {
+    *error = reason;
+  }
+  return ok;
+}
+
+std::vector<TSimReceived> TDoorStationSim::Received() const {
+  std::lock_guard lock(FMutex);
+  return FReceived;
+}
+
+int TDoorStationSim::ProbeCount() const {
+  std::lock_guard lock(FMutex);
+  return FProbes;
+}
+
+void TDoorStationSim::ClearHistory() {
+  std::lock_guard lock(FMutex);
+  FReceived.clear();
+  FProbes = 0;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "SimPort.h"
+#include "SimStation.h"
+#include "StationFrame.h"
+
+struct TSimOptions {
+  QString DevicePath;  // empty: a new pseudo-terminal
+  QString LinkPath;    // pseudo-terminal only: a link kept pointing at the current slave
+  quint32 Baud = 9615;
+  int TurnaroundMs = 0;  // the station's delay before it answers
+  QByteArray Model = "VKD27S";
+  quint8 ParamVer = '0';
+  double TraceRate = 2.0;  // trace records a second while tracing
+};
+
+// What the station received, for tests to look at.
+struct TSimReceived {
+  std::chrono::steady_clock::time_point At;
+  TStationInput::EKind Kind = TStationInput::Frame;
+  quint8 Code = 0;
+  QByteArray Payload;
+};
+
+// A door station on its own thread behind a serial line. It answers probes and frames as
+// the real one does, at the real line speed, from the in-memory TSimStation; faults can be
+// switched on from any thread.
+class TDoorStationSim {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit TDoorStationSim(TSimOptions options = {});
+  ~TDoorStationSim();
+  TDoorStationSim(const TDoorStationSim&) = delete;
+  TDoorStationSim& operator=(const TDoorStationSim&) = delete;
+
+  bool Start(QString* error = nullptr);
+  void Stop();
+  // The path the PC opens.
+  QString PortPath() const;
+
+  // Faults.
+  void DropAcks(int frames);          // the next frames are ignored: no acknowledgement
+  void CorruptChecksums(int frames);  // the next frames sent carry a wrong checksum
+  void SendGarbageBefore(int frames, const QByteArray& garbage = "\x55\xAA\x0B");
+  void ReplyWithOtherCode(int replies);  // the next replies come first with another code
+  void SetReplyDelay(int ms);            // extra wait before every data reply
+  void SetRefuse(bool refuse);           // success code "0" and nothing changes
+  void SetAnswerProbes(bool answer);
+  void SetTraceRate(double perSecond);
+  void Vanish();                          // closes the line as an unplugged adapter would
+  bool Return(QString* error = nullptr);  // back on the same link path
+
+  // Station-side events.
+  void PresentCard(quint32 cardNo);
+  void SendFrame(quint8 code, const QByteArray& payload);  // unrequested
+  void SendRaw(const QByteArray& bytes);
+
+  template <class F>
+  auto WithStation(F&& f) {
+    std::lock_guard lock(FMutex);
+    return f(FStation);
+  }
+
+  std::vector<TSimReceived> Received() const;
+  int ProbeCount() const;
+  void ClearHistory();
+
+ private:
+  struct TPending {
+    Clock::time_point Due;
+    QByteArray Bytes;
+  };
+
+  void Run();
+  void ReadInput();
+  void Respond(const TStationInput& input, Clock::time_point at);
+  void RespondToFrame(const TStationInput& input, Clock::time_point at);
+  QByteArray OutgoingFrame(quint8 code, const QByteArray& payload);
+  void Schedule(Clock::time_point due, const QByteArray& bytes);
+  void SendDue();
+  void SendPaced(const QByteArray& bytes, Clock::time_point start);
+  void MaybeTrace();
+  int NextWaitMs() const;
+  void RunOnSimThread(const std::function<void()>& fn);
+  Clock::duration ByteTime(int bytes) const;
+
+  TSimOptions FOptions;
+  TSimPort FPort;
+  TStationReader FReader;
+  std::thread FThread;
+  int FWakeFd = -1;
+  bool FStop = false;
+
+  mutable std::mutex FMutex;  // everything below
+  std::condition_variable FDone;
+  std::vector<std::function<void()>> FTasks;
+  quint64 FTasksDone = 0, FTasksQueued = 0;
+  TSimStation FStation;
+  std::deque<TPending> FSchedule;
+  std::vector<TSimReceived> FReceived;
+  int FProbes = 0;
+  int FDropAcks = 0, FCorrupt = 0, FGarbageFrames = 0, FOtherCode = 0, FReplyDelayMs = 0;
+  QByteArray FGarbage;
+  bool FRefuse = false, FAnswerProbes = true;
+  double FTraceRate = 0;
+  Clock::time_point FNextTrace{};
+  Clock::time_point FInClock{}, FOutClock{}, FLastByte{};
+  int FTraceSeq = 0;
+};

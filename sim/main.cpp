@@ -1,0 +1,162 @@
+// vkd27-sim: a door station on a pseudo-terminal (or a serial device) for trying the
+// configuration tools without hardware. Prints the path to open as its first line.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+#include <csignal>
+#include <thread>
+
+#include "DoorStationSim.h"
+
+namespace {
+
+struct TIntOption {
+  QCommandLineOption Option;
+  int Value(const QCommandLineParser& parser, int fallback) const {
+    bool ok = false;
+    const int v = parser.value(Option).toInt(&ok);
+    return ok ? v : fallback;
+  }
+};
+
+// Ends the event loop on SIGINT or SIGTERM; signals are taken synchronously on a thread
+// of their own, so nothing runs in a signal handler.
+void WatchSignals(QCoreApplication& app) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  std::thread watcher([set, &app] {
+    int signal = 0;
+    sigwait(&set, &signal);
+    QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+  });
+  watcher.detach();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("vkd27-sim"));
+  WatchSignals(app);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Simulated VKD27S door station. Prints the serial port path to open."));
+  parser.addHelpOption();
+  const QCommandLineOption device(QStringLiteral("device"),
+                                  QStringLiteral("Serve this serial device instead of a new "
+                                                 "pseudo-terminal."),
+                                  QStringLiteral("path"));
+  const QCommandLineOption link(QStringLiteral("link"),
+                                QStringLiteral("Keep a link at this path to the pseudo-terminal "
+                                               "(survives --vanish-at/--return-at)."),
+                                QStringLiteral("path"));
+  const TIntOption baud{
+      {QStringLiteral("baud"), QStringLiteral("Bit rate (9615)."), QStringLiteral("n")}};
+  const TIntOption turnaround{{QStringLiteral("turnaround"),
+                               QStringLiteral("Delay before each answer, ms (0)."),
+                               QStringLiteral("ms")}};
+  const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("Model text (VKD27S)."),
+                                 QStringLiteral("text"));
+  const QCommandLineOption paramVer(QStringLiteral("param-version"),
+                                    QStringLiteral("Parameter version, 0 or 1 (0)."),
+                                    QStringLiteral("v"));
+  const QCommandLineOption traceRate(QStringLiteral("trace-rate"),
+                                     QStringLiteral("Trace records a second while tracing (2)."),
+                                     QStringLiteral("n"));
+  const TIntOption cards{{QStringLiteral("cards"),
+                          QStringLiteral("Access cards stored at start (0, at most 1000)."),
+                          QStringLiteral("n")}};
+  const TIntOption noAck{{QStringLiteral("no-ack"),
+                          QStringLiteral("Do not acknowledge the first n frames."),
+                          QStringLiteral("n")}};
+  const TIntOption corrupt{{QStringLiteral("corrupt"),
+                            QStringLiteral("Send the first n frames with a wrong checksum."),
+                            QStringLiteral("n")}};
+  const TIntOption garbage{{QStringLiteral("garbage"),
+                            QStringLiteral("Send garbage bytes before the first n frames."),
+                            QStringLiteral("n")}};
+  const TIntOption otherCode{{QStringLiteral("other-code"),
+                              QStringLiteral("Precede the first n replies by one with another "
+                                             "code."),
+                              QStringLiteral("n")}};
+  const TIntOption replyDelay{{QStringLiteral("reply-delay"),
+                               QStringLiteral("Extra delay before every data reply, ms."),
+                               QStringLiteral("ms")}};
+  const QCommandLineOption refuse(QStringLiteral("refuse"),
+                                  QStringLiteral("Answer card commands with success code 0."));
+  const QCommandLineOption noProbe(QStringLiteral("no-probe-answer"),
+                                   QStringLiteral("Leave link probes unanswered."));
+  const TIntOption vanishAt{{QStringLiteral("vanish-at"),
+                             QStringLiteral("Close the line this many ms after start."),
+                             QStringLiteral("ms")}};
+  const TIntOption returnAt{{QStringLiteral("return-at"),
+                             QStringLiteral("Open it again this many ms after start."),
+                             QStringLiteral("ms")}};
+  parser.addOptions({device, link, baud.Option, turnaround.Option, model, paramVer, traceRate,
+                     cards.Option, noAck.Option, corrupt.Option, garbage.Option, otherCode.Option,
+                     replyDelay.Option, refuse, noProbe, vanishAt.Option, returnAt.Option});
+  parser.process(app);
+
+  QTextStream err(stderr);
+  TSimOptions options;
+  options.DevicePath = parser.value(device);
+  options.LinkPath = parser.value(link);
+  options.Baud = static_cast<quint32>(qMax(1, baud.Value(parser, 9615)));
+  options.TurnaroundMs = qMax(0, turnaround.Value(parser, 0));
+  if (parser.isSet(model)) {
+    options.Model = parser.value(model).toLatin1();
+  }
+  const QString version = parser.value(paramVer);
+  if (!version.isEmpty()) {
+    if (version != QLatin1String("0") && version != QLatin1String("1")) {
+      err << "vkd27-sim: --param-version must be 0 or 1\n";
+      return 2;
+    }
+    options.ParamVer = static_cast<quint8>(version.at(0).toLatin1());
+  }
+  if (parser.isSet(traceRate)) {
+    options.TraceRate = qMax(0.0, parser.value(traceRate).toDouble());
+  }
+
+  TDoorStationSim sim(options);
+  const int cardCount = qBound(0, cards.Value(parser, 0), TSimStation::kMaxCards);
+  sim.WithStation([&](TSimStation& s) {
+    for (int i = 0; i < cardCount; ++i) {
+      s.Cards.append(TSimCard{10000001u + static_cast<quint32>(i), 1 + i % 32});
+    }
+  });
+  sim.DropAcks(noAck.Value(parser, 0));
+  sim.CorruptChecksums(corrupt.Value(parser, 0));
+  sim.SendGarbageBefore(garbage.Value(parser, 0));
+  sim.ReplyWithOtherCode(otherCode.Value(parser, 0));
+  sim.SetReplyDelay(replyDelay.Value(parser, 0));
+  sim.SetRefuse(parser.isSet(refuse));
+  sim.SetAnswerProbes(!parser.isSet(noProbe));
+
+  QString error;
+  if (!sim.Start(&error)) {
+    err << "vkd27-sim: " << error << '\n';
+    return 1;
+  }
+  QTextStream(stdout) << sim.PortPath() << Qt::endl;
+
+  if (const int at = vanishAt.Value(parser, -1); at >= 0) {
+    QTimer::singleShot(at, &app, [&sim] { sim.Vanish(); });
+  }
+  if (const int at = returnAt.Value(parser, -1); at >= 0) {
+    QTimer::singleShot(at, &app, [&sim, &err] {
+      QString reason;
+      if (!sim.Return(&reason)) {
+        err << "vkd27-sim: " << reason << Qt::endl;
+      }
+    });
+  }
+  const int status = app.exec();
+  sim.Stop();
+  return status;
+}

@@ -1,0 +1,228 @@
+#include "link/My485Comm.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/Tick.h"
+#include "link/SerialPortName.h"
+#include "link/SerialTermios.h"
+#include "link/WakeUp.h"
+
+namespace {
+
+constexpr int kWriteWaitMs = 1000;
+constexpr short kDeadEvents = POLLHUP | POLLERR | POLLNVAL;
+
+EPortError OpenErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return EPortError::NoSuchDevice;
+    case EACCES:
+    case EPERM:
+      return EPortError::PermissionDenied;
+    case EBUSY:
+      return EPortError::Busy;
+    default:
+      return EPortError::Other;
+  }
+}
+
+bool IsVanishedErrno(int error) {
+  return error == EIO || error == ENXIO || error == ENODEV;
+}
+
+}  // namespace
+
+TMy485Comm::~TMy485Comm() {
+  Close();
+}
+
+int TMy485Comm::ComPort() const {
+  bool isNumber = false;
+  const int n = FPortName.trimmed().toInt(&isNumber);
+  return isNumber ? n : 0;
+}
+
+bool TMy485Comm::Fail(EPortError error) {
+  FLastError = error;
+  if (FFd >= 0) {
+    close(FFd);
+    FFd = -1;
+  }
+  return false;
+}
+
+bool TMy485Comm::Open() {
+  if (FOpened) {
+    return false;
+  }
+  FDevice = SerialDevicePath(FPortName);
+  FFd = ::open(FDevice.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (FFd < 0) {
+    return Fail(OpenErrorFromErrno(errno));
+  }
+  // Advisory lock, as other serial programs take it: a second holder is refused, and the
+  // lock goes away with the process even when it dies.
+  if (flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+    return Fail(errno == EWOULDBLOCK ? EPortError::Busy : EPortError::Other);
+  }
+  if (!isatty(FFd)) {
+    return Fail(EPortError::NotASerialPort);
+  }
+  if (!ConfigureRawPort(FFd, FBaud)) {
+    return Fail(EPortError::SettingsRefused);
+  }
+  FlushPort(FFd);
+  FLastError = EPortError::None;
+  FOpened = true;
+  return true;
+}
+
+void TMy485Comm::Close() {
+  if (FFd >= 0) {
+    close(FFd);
+    FFd = -1;
+  }
+  FOpened = false;
+}
+
+bool TMy485Comm::CheckAlive(short revents) {
+  if ((revents & kDeadEvents) != 0) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool TMy485Comm::CharReady() {
+  if (!FOpened) {
+    return false;
+  }
+  pollfd pfd{FFd, POLLIN, 0};
+  if (poll(&pfd, 1, 0) < 0) {
+    Close();
+    return false;
+  }
+  return CheckAlive(pfd.revents) && (pfd.revents & POLLIN) != 0;
+}
+
+EWaitResult TMy485Comm::WaitForByte(int timeoutMs, const TWakeUp* wake) {
+  if (!FOpened) {
+    return EWaitResult::Closed;
+  }
+  pollfd fds[2] = {{FFd, POLLIN, 0}, {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
+  const quint32 start = GetTickCount32();
+  for (;;) {
+    const int left = timeoutMs - static_cast<int>(TickElapsed(start));
+    const int n = poll(fds, 2, left > 0 ? left : 0);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0 || !CheckAlive(fds[0].revents)) {
+      Close();
+      return EWaitResult::Closed;
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+      return EWaitResult::Ready;
+    }
+    if ((fds[1].revents & POLLIN) != 0 && wake->Consume()) {
+      return EWaitResult::Woken;
+    }
+    if (n == 0 || left <= 0) {
+      return EWaitResult::TimedOut;
+    }
+  }
+}
+
+std::optional<quint8> TMy485Comm::ReadChar(int waitMs) {
+  if (!FOpened || WaitForByte(waitMs) != EWaitResult::Ready) {
+    return std::nullopt;
+  }
+  quint8 byte = 0;
+  const ssize_t n = read(FFd, &byte, 1);
+  if (n == 1) {
+    return byte;
+  }
+  if (n == 0 || (n < 0 && IsVanishedErrno(errno))) {
+    Close();
+  }
+  return std::nullopt;
+}
+
+QByteArray TMy485Comm::ReadString() {
+  if (!CharReady()) {
+    return {};
+  }
+  int waiting = 0;
+  if (ioctl(FFd, FIONREAD, &waiting) != 0 || waiting <= 0) {
+    return {};
+  }
+  QByteArray bytes(waiting, Qt::Uninitialized);
+  const ssize_t n = read(FFd, bytes.data(), bytes.size());
+  if (n <= 0) {
+    if (n == 0 || IsVanishedErrno(errno)) {
+      Close();
+    }
+    return {};
+  }
+  bytes.truncate(static_cast<int>(n));
+  return bytes;
+}
+
+bool TMy485Comm::PutString(const QByteArray& bytes) {
+  qsizetype done = 0;
+  const quint32 start = GetTickCount32();
+  while (FOpened && done < bytes.size()) {
+    const ssize_t n = write(FFd, bytes.constData() + done, bytes.size() - done);
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    if (n < 0 && IsVanishedErrno(errno)) {
+      Close();
+      break;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      break;
+    }
+    // Output queue full: wait for room, but never for long.
+    pollfd pfd{FFd, POLLOUT, 0};
+    const int left = kWriteWaitMs - static_cast<int>(TickElapsed(start));
+    if (left <= 0 || poll(&pfd, 1, left) <= 0 || !CheckAlive(pfd.revents)) {
+      break;
+    }
+  }
+  return true;
+}
+
+QString TMy485Comm::LastErrorText() const {
+  return ErrorText(FLastError, FDevice);
+}
+
+QString TMy485Comm::ErrorText(EPortError error, const QString& device) {
+  switch (error) {
+    case EPortError::None:
+      return {};
+    case EPortError::NoSuchDevice:
+      return QStringLiteral("%1: no such device").arg(device);
+    case EPortError::PermissionDenied:
+      return QStringLiteral("%1: permission denied (is the user in the dialout group?)")
+          .arg(device);
+    case EPortError::Busy:
+      return QStringLiteral("%1: busy, another program holds it").arg(device);
+    case EPortError::NotASerialPort:
+      return QStringLiteral("%1: not a serial port").arg(device);
+    case EPortError::SettingsRefused:
+      return QStringLiteral("%1: the port refused the line settings").arg(device);
+    case EPortError::Other:
+      return QStringLiteral("%1: cannot be opened").arg(device);
+  }
+  return {};
+}

@@ -1,0 +1,405 @@
+#include "link/RS485CommThread.h"
+
+#include "common/Errors.h"
+#include "common/Tick.h"
+#include "protocol/FrameCodec.h"
+
+namespace {
+
+constexpr const TCommTimings& T = kCommTimings;
+
+quint8 CodeOf(const QByteArray& frame) {
+  return static_cast<quint8>(frame.at(1));
+}
+
+// A frame whose length bytes are not packed decimal is simply not a valid frame here:
+// dropping it keeps a pending command on its normal retry path.
+bool IsValidFrame(const QByteArray& frame) {
+  try {
+    return CheckFrame(frame);
+  } catch (const EDecodeError&) {
+    return false;
+  }
+}
+
+// The reply as its expected class, or null when it is another one.
+template <class T>
+std::unique_ptr<T> ReplyAs(std::unique_ptr<TBaseDeviceCmd> reply) {
+  if (dynamic_cast<T*>(reply.get()) == nullptr) {
+    return nullptr;
+  }
+  return std::unique_ptr<T>(static_cast<T*>(reply.release()));
+}
+
+}  // namespace
+
+TRS485CommThread::TRS485CommThread(QObject* parent) : QThread(parent) {
+  qRegisterMetaType<TModelReply>();
+}
+
+TRS485CommThread::~TRS485CommThread() {
+  requestInterruption();
+  FWake.Raise();
+  wait();
+}
+
+QString TRS485CommThread::DeviceType() const {
+  std::lock_guard lock(FTextMutex);
+  return FDeviceType;
+}
+
+void TRS485CommThread::SetDeviceType(const QString& type) {
+  std::lock_guard lock(FTextMutex);
+  FDeviceType = type;
+}
+
+QString TRS485CommThread::PortErrorText() const {
+  std::lock_guard lock(FTextMutex);
+  return FPortError;
+}
+
+void TRS485CommThread::run() {
+  FRunningState = tsDataTrans;
+  FDeviceLinked = false;
+  SetDeviceType({});
+  FLinkChecked = false;
+  FIsNewDeviceLink = false;
+  FWantDataReturnType = wdrNone;
+  FIsRunning = true;
+  while (!isInterruptionRequested()) {
+    bool failed = false;
+    try {
+      if (!FRS485Comm.Opened()) {
+        OpenPort();
+      }
+      if (FRS485Comm.Opened()) {
+        RunCycle();
+      } else {
+        SuperviseTimeouts();
+        // Nothing to do until the device appears or a command needs its time-out.
+        FWake.Wait(T.ClosedPortRetry);
+      }
+    } catch (...) {
+      failed = true;  // the cycle ends; the next one starts afresh
+    }
+    if (!FRS485Comm.Opened()) {
+      // A vanished device: whatever answers when it comes back is a new link.
+      FDeviceLinked = false;
+      FWantDataReturnType = wdrNone;
+    }
+    msleep(failed ? T.ErrorPause : T.IdlePause);
+  }
+  FRS485Comm.Close();
+  FIsRunning = false;
+}
+
+void TRS485CommThread::OpenPort() {
+  const bool opened = FRS485Comm.Open();
+  std::lock_guard lock(FTextMutex);
+  FPortError = opened ? QString() : FRS485Comm.LastErrorText();
+}
+
+void TRS485CommThread::RunCycle() {
+  ReceiveAndDispatch();
+  if (FDeviceLinked) {
+    if (IsCommandReady()) {
+      SendPendingCommand();
+    } else if (FIsNewDeviceLink && FDetectDev) {
+      QueryDeviceModel();
+    }
+  }
+  CheckLink();
+  SuperviseTimeouts();
+}
+
+TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int totalWait,
+                                                          const TWakeUp* wake) {
+  TReadResult r;
+  if (FRS485Comm.WaitForByte(firstByteWait, wake) != EWaitResult::Ready) {
+    return r;
+  }
+  const quint32 start = GetTickCount32();
+  quint32 lastByte = start;
+  for (;;) {
+    const int gapLeft = T.InterByteGap - static_cast<int>(TickElapsed(lastByte));
+    const int totalLeft = totalWait - static_cast<int>(TickElapsed(start));
+    const std::optional<quint8> byte = FRS485Comm.ReadChar(qMax(0, qMin(gapLeft, totalLeft)) + 1);
+    if (byte) {
+      r.Raw.append(static_cast<char>(*byte));
+      lastByte = GetTickCount32();
+      if (r.Frame.isEmpty() && *byte != Proto::kStartMarker) {
+        return r;
+      }
+      r.Frame.append(static_cast<char>(*byte));
+      if (r.Frame.size() > Proto::kReceiveBufferLimit) {
+        return r;
+      }
+      try {
+        if (*byte == Proto::kEndMarker) {
+          const QByteArray complete = TryCompleteFrame(r.Frame);
+          if (!complete.isEmpty()) {
+            r.Frame = complete;
+            return r;
+          }
+        }
+        if (ShouldAbandonFrame(r.Frame)) {
+          return r;
+        }
+      } catch (const EDecodeError&) {
+        return r;  // not decimal where the length must be: cannot become a frame
+      }
+    } else if (!FRS485Comm.Opened()) {
+      return r;
+    }
+    if (TickElapsed(lastByte) > static_cast<quint32>(T.InterByteGap) ||
+        TickElapsed(start) > static_cast<quint32>(totalWait)) {
+      return r;
+    }
+  }
+}
+
+void TRS485CommThread::ReceiveAndDispatch() {
+  const quint32 tick = GetTickCount32();
+  const TReadResult r = ReadFrame(T.ReceiveFirstByteWait, T.FrameTotalWait, &FWake);
+  WriteLogLine(r.Raw, tick);
+  if (r.Frame.isEmpty() || !IsValidFrame(r.Frame)) {
+    return;
+  }
+  const quint8 code = CodeOf(r.Frame);
+  if (code != Proto::kDeviceAckCode && code != Proto::kTraceRecordCode) {
+    Send(Proto::kPcAckFrame);
+  }
+  if (code == Proto::kDeviceAckCode) {
+    return;
+  }
+  if (code == Proto::kTraceRecordCode) {
+    DeliverTraceRecord(r.Frame);
+    return;
+  }
+  if (FWantDataReturnType == wdrNone || code != FWantDataReturnCode) {
+    return;
+  }
+  if (FWantDataReturnType == wdrCommand) {
+    DeliverCommandReply(r.Frame);
+  } else {
+    DeliverDeviceModel(r.Frame);
+  }
+  FWantDataReturnType = wdrNone;
+}
+
+bool TRS485CommThread::SendProbe(int waitMs) {
+  Send(QByteArray(1, static_cast<char>(Proto::kLinkProbe)));
+  if (FRS485Comm.WaitForByte(waitMs) != EWaitResult::Ready) {
+    return false;
+  }
+  const std::optional<quint8> answer = FRS485Comm.ReadChar(0);
+  if (!answer) {
+    return false;
+  }
+  WriteLogLine(QByteArray(1, static_cast<char>(*answer)));
+  return *answer == Proto::kLinkAnswer;
+}
+
+void TRS485CommThread::CheckLink() {
+  if (FTracing || FWantDataReturnType != wdrNone || !FDetectDev) {
+    return;
+  }
+  if (FLinkChecked &&
+      TickElapsed(FLastLinkCheckTick) <= static_cast<quint32>(T.LinkCheckInterval)) {
+    return;
+  }
+  bool present = false;
+  for (int i = 0; i < T.LinkCheckAttempts && FRS485Comm.Opened(); ++i) {
+    if (SendProbe(T.ProbeAnswerWait)) {
+      present = true;
+      break;
+    }
+    msleep(T.ProbePause);
+  }
+  FIsNewDeviceLink = present && !FDeviceLinked;
+  if (FIsNewDeviceLink) {
+    SetDeviceType({});
+  }
+  FDeviceLinked = present;
+  FLinkChecked = true;
+  FLastLinkCheckTick = GetTickCount32();
+}
+
+bool TRS485CommThread::IsCommandReady() {
+  if (FWantDataReturnType != wdrNone) {
+    return false;
+  }
+  return FSlot.Update([](TCommandCache& c) {
+    if (c.CacheState != ccsPlaced || c.TryCount >= T.SendAttempts) {
+      return false;
+    }
+    return c.TryCount == 0 || TickElapsed(c.SendTick) >= static_cast<quint32>(T.RetrySpacing);
+  });
+}
+
+bool TRS485CommThread::ProbeBeforeSend() {
+  return SendProbe(T.ProbeAnswerWait);
+}
+
+void TRS485CommThread::SendPendingCommand() {
+  if (!ProbeBeforeSend()) {
+    return;
+  }
+  QByteArray frame;
+  bool wantReturn = false;
+  const bool taken = FSlot.Update([&](TCommandCache& c) {
+    if (c.CacheState != ccsPlaced) {
+      return false;  // the caller gave up meanwhile
+    }
+    frame = c.CommandStr;
+    FCmdExecuteTimeOut = c.CommandTimeout > 0 ? c.CommandTimeout : T.DefaultReplyWait;
+    c.CacheState = ccsSending;
+    ++c.TryCount;
+    wantReturn = c.WantReturn;
+    FSendingCommandId = c.CommandId;
+    return true;
+  });
+  if (!taken) {
+    return;
+  }
+  Send(frame);
+  const bool acked = WaitForDeviceAck(T.CommandAckWait);
+  if (!acked) {
+    FSlot.Update([&](TCommandCache& c) {
+      if (c.CommandId == FSendingCommandId && c.CacheState == ccsSending) {
+        c.CacheState = ccsPlaced;
+        c.SendTick = GetTickCount32();
+      }
+    });
+  } else if (wantReturn) {
+    FWantDataReturnType = wdrCommand;
+    FWantDataReturnCode = CodeOf(frame);
+    FReadReturnCmdStartTime = GetTickCount32();
+  } else {
+    FSlot.Update([&](TCommandCache& c) {
+      if (c.CommandId == FSendingCommandId && c.CacheState == ccsSending) {
+        c.CacheState = ccsReturn;
+      }
+    });
+  }
+  FLastLinkCheckTick = GetTickCount32();
+}
+
+bool TRS485CommThread::WaitForDeviceAck(int firstByteWait) {
+  const TReadResult r = ReadFrame(firstByteWait, T.FrameTotalWait, nullptr);
+  if (r.Frame.isEmpty()) {
+    return false;
+  }
+  WriteLogLine(r.Raw);
+  return IsValidFrame(r.Frame) && IsDeviceAck(r.Frame);
+}
+
+void TRS485CommThread::QueryDeviceModel() {
+  Send(Proto::kModelQueryFrame);
+  if (WaitForDeviceAck(T.ModelAckWait)) {
+    FWantDataReturnType = wdrDevType;
+    FWantDataReturnCode = 0x37;
+    FReadReturnCmdStartTime = GetTickCount32();
+    FCmdExecuteTimeOut = T.DefaultReplyWait;
+    FIsNewDeviceLink = false;
+  }
+  FLastLinkCheckTick = GetTickCount32();
+}
+
+void TRS485CommThread::DeliverCommandReply(const QByteArray& frame) {
+  FSlot.Update([&](TCommandCache& c) {
+    if (c.CommandId == FSendingCommandId && c.CacheState == ccsSending) {
+      c.CacheState = ccsReturn;
+      c.ResultStr = frame;
+    }
+  });
+}
+
+void TRS485CommThread::DeliverDeviceModel(const QByteArray& frame) {
+  TModelReply model = ReplyAs<TDeviceCmd_37_R>(ParseReplyFrame(frame));
+  if (!model) {
+    return;
+  }
+  SetDeviceType(model->Modal());
+  FDeviceParamVer = model->ParamVer();
+  emit NewDevice(std::move(model));
+}
+
+void TRS485CommThread::DeliverTraceRecord(const QByteArray& frame) {
+  if (!FTracing) {
+    return;
+  }
+  if (std::unique_ptr<TDeviceCmd_91_R> record = ReplyAs<TDeviceCmd_91_R>(ParseReplyFrame(frame))) {
+    FTraceQueue.Append(std::move(record));
+  }
+}
+
+void TRS485CommThread::SuperviseTimeouts() {
+  switch (FWantDataReturnType) {
+    case wdrCommand: {
+      // The reply wait runs its full time even when the acknowledged attempt was the
+      // last one; it ends at once when the caller gave up on the command.
+      const bool over = FSlot.Update([&](TCommandCache& c) {
+        if (c.CommandId != FSendingCommandId || c.CacheState != ccsSending) {
+          return true;
+        }
+        if (TickElapsed(FReadReturnCmdStartTime) < FCmdExecuteTimeOut) {
+          return false;
+        }
+        c.CacheState = ccsTimeOut;
+        c.ResultStr.clear();
+        return true;
+      });
+      if (over) {
+        FWantDataReturnType = wdrNone;
+      }
+      break;
+    }
+    case wdrDevType:
+      if (TickElapsed(FReadReturnCmdStartTime) >= FCmdExecuteTimeOut) {
+        FWantDataReturnType = wdrNone;
+      }
+      break;
+    case wdrNone:
+      FSlot.Update([](TCommandCache& c) {
+        if (c.CacheState == ccsPlaced &&
+            (c.TryCount >= T.SendAttempts ||
+             TickElapsed(c.PlaceTick) > static_cast<quint32>(c.CommandTimeout))) {
+          c.CacheState = ccsTimeOut;
+          c.ResultStr.clear();
+        }
+      });
+      break;
+  }
+}
+
+TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd) {
+  const QByteArray frame = BuildFrame(cmd);
+  const int timeout = cmd.TimeOutLen();
+  const quint64 id = FSlot.Place(frame, timeout, cmd.WantReturnData());
+  FWake.Raise();  // start on it now rather than after the current receive wait
+  const TSlotOutcome outcome = FSlot.WaitOutcome(id, qMax(0, timeout) + T.CallerExtraWait);
+  TCmdExecuteResult result;
+  if (outcome.State == ccsReturn) {
+    result.ExecuteSucc = true;
+    result.ReplyFrame = outcome.ResultStr;
+    if (cmd.WantReturnData() && !outcome.ResultStr.isEmpty()) {
+      result.ReturnCmd = ParseReplyFrame(outcome.ResultStr);
+    }
+  } else {
+    result.ExecuteTimeOut = true;
+  }
+  return result;
+}
+
+void TRS485CommThread::Send(const QByteArray& bytes) {
+  FRS485Comm.PutString(bytes);
+  WriteLogLine(bytes);
+}
+
+void TRS485CommThread::WriteLogLine(const QByteArray& bytes, quint32 tick) {
+  if (!FWriteLog || bytes.isEmpty()) {
+    return;
+  }
+  FLog.Append(tick == 0 ? GetTickCount32() : tick, bytes);
+}
