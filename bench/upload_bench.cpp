@@ -1,0 +1,141 @@
+// Time of a whole Upload from a version "1" station with a full-sized configuration, against
+// the time the bytes need on the wire at the bus speed plus the station's turnarounds.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "DoorStationSim.h"
+#include "link/RS485CommThread.h"
+#include "ops/CommThreadLink.h"
+#include "ops/Upload.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/RoomTableCommands.h"
+
+namespace {
+
+constexpr quint32 kBaud = 9615;
+constexpr int kTurnaroundMs = 2;
+constexpr int kRoomEntries = 64;
+constexpr int kTones = 12;
+constexpr int kLanguages = 13;
+
+void Seed(TSimStation& s) {
+  s.ToneNames.clear();
+  for (int i = 1; i <= kTones; ++i) {
+    s.ToneNames.append("Tone " + QByteArray::number(i));
+  }
+  s.LanguageNames.clear();
+  for (int i = 1; i <= kLanguages; ++i) {
+    s.LanguageNames.append("Language " + QByteArray::number(i));
+  }
+  s.RoomTable.clear();
+  for (int k = 1; k <= kRoomEntries; ++k) {
+    const TRoomTableEntry entry{k, QString::number(100 + k), QStringLiteral("Owner %1").arg(k),
+                                k % 9, k % 256};
+    s.RoomTable[k] = BuildRoomEntry(entry, s.ParamVer, false);
+  }
+}
+
+// Bytes of the log lines "tick:   HEX", both directions.
+qint64 WireBytes(const QStringList& lines) {
+  qint64 bytes = 0;
+  for (const QString& line : lines) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    bytes += line.mid(colon + 1).trimmed().size() / 2;
+  }
+  return bytes;
+}
+
+// Every probe and every frame but the PC's acknowledgement waits for the station once.
+int Turnarounds(const std::vector<TSimReceived>& received) {
+  return static_cast<int>(std::count_if(received.begin(), received.end(), [](const auto& r) {
+    return r.Kind == TStationInput::Probe ||
+           (r.Kind == TStationInput::Frame && r.Code != Proto::kPcAckCode);
+  }));
+}
+
+struct TRun {
+  double Seconds = 0;
+  double BoundSeconds = 0;
+  qint64 Bytes = 0;
+  int Turnarounds = 0;
+};
+
+TRun RunOnce(TDoorStationSim& sim, TRS485CommThread& thread, IDeviceLink& link) {
+  sim.ClearHistory();
+  thread.TakeLogLines();
+  TDevice_VKD27S device;
+  TStationLists lists;
+  TOpProgress progress;
+  const auto start = std::chrono::steady_clock::now();
+  UploadAll(link, device, lists, progress);
+  const auto end = std::chrono::steady_clock::now();
+  TRun run;
+  run.Seconds = std::chrono::duration<double>(end - start).count();
+  run.Bytes = WireBytes(thread.TakeLogLines());
+  run.Turnarounds = Turnarounds(sim.Received());
+  run.BoundSeconds = run.Bytes * 10.0 / kBaud + run.Turnarounds * kTurnaroundMs / 1000.0;
+  if (device.NameList().size() != kRoomEntries || lists.ToneNames.size() != kTones ||
+      lists.LanguageNames.size() != kLanguages) {
+    std::fprintf(stderr, "the upload read an incomplete configuration\n");
+    std::exit(1);
+  }
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  QTemporaryDir dir;
+  TSimOptions options;
+  options.LinkPath = dir.filePath(QStringLiteral("tty"));
+  options.Baud = kBaud;
+  options.TurnaroundMs = kTurnaroundMs;
+  options.ParamVer = '1';
+  TDoorStationSim sim(options);
+  QString error;
+  if (!sim.Start(&error)) {
+    std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    return 1;
+  }
+  sim.WithStation([](TSimStation& s) { Seed(s); });
+  TRS485CommThread thread;
+  thread.SetPortName(sim.PortPath());
+  thread.SetBaud(kBaud);
+  thread.start();
+  TCommThreadLink link(thread);
+  for (int i = 0; i < 500 && !link.Linked(); ++i) {
+    QThread::msleep(10);
+  }
+  if (!link.Linked()) {
+    std::fprintf(stderr, "no station linked\n");
+    return 1;
+  }
+
+  std::printf(
+      "Upload of a version \"1\" station: %d room table entries, %d tones, %d languages,\n"
+      "%u bit/s, %d ms turnaround\n",
+      kRoomEntries, kTones, kLanguages, kBaud, kTurnaroundMs);
+  std::vector<TRun> results;
+  for (int i = 0; i < runs; ++i) {
+    const TRun run = RunOnce(sim, thread, link);
+    std::printf(
+        "run %d: %.3f s, %lld bytes on the wire, %d turnarounds, bound %.3f s, ratio %.3f\n", i + 1,
+        run.Seconds, static_cast<long long>(run.Bytes), run.Turnarounds, run.BoundSeconds,
+        run.Seconds / run.BoundSeconds);
+    results.push_back(run);
+  }
+  std::sort(results.begin(), results.end(), [](const TRun& a, const TRun& b) {
+    return a.Seconds / a.BoundSeconds < b.Seconds / b.BoundSeconds;
+  });
+  const TRun& median = results[results.size() / 2];
+  std::printf("median: %.3f s against a wire-time bound of %.3f s: ratio %.3f (target below 1.2)\n",
+              median.Seconds, median.BoundSeconds, median.Seconds / median.BoundSeconds);
+  return 0;
+}
