@@ -47,16 +47,15 @@ void TDeviceCmd_31_R::DoParse() {
   const TPayloadReader in(FCmdData);
   FParamVer = in.Byte(1);
   try {
-    ParseFields();
+    ParseFields(in);
   } catch (const EDecodeError&) {
     // A short or garbled reply still shows what it carried; the rest keep their defaults.
   }
   FSerial.clear();
-  ParseVoltages();
+  ParseVoltages(in);
 }
 
-void TDeviceCmd_31_R::ParseFields() {
-  const TPayloadReader in(FCmdData);
+void TDeviceCmd_31_R::ParseFields(const TPayloadReader& in) {
   FMonTime = static_cast<int>(in.Packed(2, 2));
   FWaitTime = static_cast<int>(in.Packed(6, 2));
   FTalkTime = static_cast<int>(in.Packed(8, 2));
@@ -69,8 +68,7 @@ void TDeviceCmd_31_R::ParseFields() {
   FModal = AnsiToTrimmedText(in.Bytes(37, 10));
 }
 
-void TDeviceCmd_31_R::ParseVoltages() {
-  const TPayloadReader in(FCmdData);
+void TDeviceCmd_31_R::ParseVoltages(const TPayloadReader& in) {
   if (FParamVer != '1' || !in.Has(55, 4)) {
     FStandbyVoltage = -1.0;
     FWorkVoltage = -1.0;

@@ -7,8 +7,10 @@
 #include "protocol/DeviceCmd.h"
 #include "protocol/RequestCmd.h"
 
+class TPayloadReader;
+
 // Parameter and information commands, codes 0x30 to 0x40. Payload byte 1 is always the
-// parameter-version byte ("0" or "1"); the reply layouts of 0x31 and 0x40 depend on it.
+// parameter-version byte ("0" or "1"); the layouts of 0x31 and 0x40 depend on it.
 
 // Write the basic parameters (acknowledged, no data reply).
 class TDeviceCmd_30_S : public TRequestCmdOf<TDeviceCmd_30_S> {
@@ -65,8 +67,8 @@ class TDeviceCmd_31_R : public TDeviceCmdOf<TDeviceCmd_31_R> {
   double WorkVoltage() const { return FWorkVoltage; }
 
  private:
-  void ParseFields();
-  void ParseVoltages();
+  void ParseFields(const TPayloadReader& in);
+  void ParseVoltages(const TPayloadReader& in);
 
   int FMonTime = 0;
   int FWaitTime = 0;
