@@ -70,5 +70,12 @@ QByteArray TextToAnsi(const QString& text) {
   if (!encoder.isValid()) {
     return text.toLatin1();
   }
-  return encoder.encode(text);
+  QByteArray bytes = encoder.encode(text);
+  // The converter marks characters the code page lacks with SUB (0x1A); a Windows
+  // conversion writes "?" instead, which is what files and stations have seen so far. No code
+  // page here uses 0x1A inside a multi-byte character, so only real SUB characters are kept.
+  if (!text.contains(QChar(0x1A))) {
+    bytes.replace('\x1A', '?');
+  }
+  return bytes;
 }

@@ -108,6 +108,12 @@ TEST(CodePage, ConvertsBothWays) {
   SetCodePage({});
 }
 
+TEST(CodePage, MissingCharactersBecomeQuestionMarks) {
+  SetCodePage("windows-1250");
+  EXPECT_EQ(TextToAnsi(QStringLiteral("aș中b")), QByteArray("a??b"));
+  SetCodePage({});
+}
+
 struct Tracked {
   explicit Tracked(std::vector<int>* log, int id) : FLog(log), FId(id) {}
   ~Tracked() { FLog->push_back(FId); }
