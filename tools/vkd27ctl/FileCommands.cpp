@@ -1,4 +1,4 @@
-#include "vkd27ctl/FileCommands.h"
+#include "FileCommands.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
