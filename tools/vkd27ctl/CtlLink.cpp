@@ -1,0 +1,80 @@
+#include "CtlLink.h"
+
+#include <QSaveFile>
+#include <condition_variable>
+#include <mutex>
+
+// Collects the model reply the thread announces, on the thread itself.
+class TCtlLink::TModelWaiter {
+ public:
+  void Put(const TModelReply& reply) {
+    std::lock_guard lock(FMutex);
+    FReply = reply;
+    FCame.notify_all();
+  }
+  TModelReply Wait(int ms) {
+    std::unique_lock lock(FMutex);
+    FCame.wait_for(lock, std::chrono::milliseconds(ms), [&] { return FReply != nullptr; });
+    return FReply;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FCame;
+  TModelReply FReply;
+};
+
+TCtlLink::TCtlLink(const QString& port)
+    : FThread(std::make_unique<TRS485CommThread>()), FWaiter(std::make_unique<TModelWaiter>()) {
+  FThread->SetPortName(port);
+  QObject::connect(
+      FThread.get(), &TRS485CommThread::NewDevice, FThread.get(),
+      [waiter = FWaiter.get()](const TModelReply& reply) { waiter->Put(reply); },
+      Qt::DirectConnection);
+  FThread->start();
+}
+
+TCtlLink::~TCtlLink() {
+  FThread.reset();
+}
+
+bool TCtlLink::WaitForPort(int ms, QString* reason) {
+  const QDeadlineTimer deadline(ms);
+  while (!FThread->Connected()) {
+    const QString error = FThread->PortErrorText();
+    if (!error.isEmpty() || deadline.hasExpired()) {
+      *reason = error.isEmpty() ? QStringLiteral("the port did not open") : error;
+      return false;
+    }
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+TModelReply TCtlLink::WaitForModel(int ms) {
+  return FWaiter->Wait(ms);
+}
+
+bool TCtlLink::WriteLog(const QString& file, QTextStream& err) {
+  qint64 dropped = 0;
+  const QStringList lines = FThread->TakeLogLines(&dropped);
+  return WriteLogFile(file, lines, dropped, err);
+}
+
+bool WriteLogFile(const QString& file, const QStringList& lines, qint64 dropped, QTextStream& err) {
+  QSaveFile out(file);
+  if (out.open(QIODevice::WriteOnly)) {
+    for (const QString& line : lines) {
+      out.write(line.toLatin1());
+      out.write("\n");
+    }
+    if (out.commit()) {
+      if (dropped > 0) {
+        err << "vkd27ctl: the log lost its " << dropped << " oldest lines\n";
+      }
+      return true;
+    }
+  }
+  err << "vkd27ctl: cannot write the log to " << file << ": " << out.errorString() << '\n';
+  return false;
+}

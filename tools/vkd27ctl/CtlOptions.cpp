@@ -1,0 +1,155 @@
+#include "CtlOptions.h"
+
+namespace {
+
+const TCtlCommand* FindCommand(const QString& name) {
+  for (const TCtlCommand& c : CtlCommands()) {
+    if (c.Name == name) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+// "--name=value" split in two; otherwise the argument and no value.
+std::pair<QString, std::optional<QString>> SplitOption(const QString& arg) {
+  const qsizetype eq = arg.indexOf(QLatin1Char('='));
+  if (arg.startsWith(QLatin1String("--")) && eq > 0) {
+    return {arg.left(eq), arg.mid(eq + 1)};
+  }
+  return {arg, std::nullopt};
+}
+
+}  // namespace
+
+const QList<TCtlCommand>& CtlCommands() {
+  static const QList<TCtlCommand> commands{
+      {QStringLiteral("probe"),
+       QStringLiteral("probe"),
+       QStringLiteral("Wait for the station and print its model and parameter version."),
+       0,
+       0,
+       {},
+       {}},
+      {QStringLiteral("raw"),
+       QStringLiteral("raw CODE [PAYLOAD] [--reply]"),
+       QStringLiteral("Send one request: CODE is the command code (two hex digits), PAYLOAD\n"
+                      "the whole payload in hex, version byte included. With --reply, wait\n"
+                      "for the data reply and print its payload in hex."),
+       1,
+       2,
+       {QStringLiteral("--reply")},
+       {}},
+      {QStringLiteral("show"),
+       QStringLiteral("show FILE"),
+       QStringLiteral("Print a device file (.ddx) or card list (.acd)."),
+       1,
+       1,
+       {},
+       {}},
+      {QStringLiteral("set"),
+       QStringLiteral("set FILE.ddx NAME=VALUE... [-o OUT]"),
+       QStringLiteral("Set device attributes in a device file and save it to OUT, or in\n"
+                      "place; nothing is written unless every assignment is valid."),
+       2,
+       -1,
+       {},
+       {QStringLiteral("-o")}},
+  };
+  return commands;
+}
+
+std::optional<TCtlOptions> ParseCtlArguments(const QStringList& args, QString* error) {
+  TCtlOptions options;
+  QStringList rest;  // command-specific options, checked once the command is known
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const auto [name, inlineValue] = SplitOption(args.at(i));
+    const auto takeValue = [&, name = name, inlineValue = inlineValue]() -> std::optional<QString> {
+      if (inlineValue) {
+        return inlineValue;
+      }
+      if (i + 1 < args.size()) {
+        return args.at(++i);
+      }
+      *error = QStringLiteral("%1 needs a value").arg(name);
+      return std::nullopt;
+    };
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+      options.Help = true;
+    } else if (name == QLatin1String("--json")) {
+      options.Json = true;
+    } else if (name == QLatin1String("--port") || name == QLatin1String("--log")) {
+      const std::optional<QString> value = takeValue();
+      if (!value || value->isEmpty()) {
+        *error = QStringLiteral("%1 needs a value").arg(name);
+        return std::nullopt;
+      }
+      (name == QLatin1String("--port") ? options.Port : options.LogFile) = *value;
+    } else if (options.Command.isEmpty() && !name.startsWith(QLatin1Char('-'))) {
+      options.Command = name;
+    } else {
+      rest.append(args.at(i));
+    }
+  }
+  if (options.Help) {
+    return options;
+  }
+  if (options.Command.isEmpty()) {
+    *error = QStringLiteral("no command given");
+    return std::nullopt;
+  }
+  const TCtlCommand* command = FindCommand(options.Command);
+  if (command == nullptr) {
+    *error = QStringLiteral("unknown command '%1'").arg(options.Command);
+    return std::nullopt;
+  }
+  for (qsizetype i = 0; i < rest.size(); ++i) {
+    const auto [name, inlineValue] = SplitOption(rest.at(i));
+    if (command->Flags.contains(name) && !inlineValue) {
+      options.Flags.insert(name);
+    } else if (command->ValueOptions.contains(name)) {
+      if (!inlineValue && i + 1 >= rest.size()) {
+        *error = QStringLiteral("%1 needs a value").arg(name);
+        return std::nullopt;
+      }
+      options.Values.insert(name, inlineValue ? *inlineValue : rest.at(++i));
+    } else if (name.startsWith(QLatin1Char('-')) && name.size() > 1) {
+      *error = QStringLiteral("unknown option '%1' for %2").arg(name, command->Name);
+      return std::nullopt;
+    } else {
+      options.Args.append(rest.at(i));
+    }
+  }
+  if (options.Args.size() < command->MinArgs ||
+      (command->MaxArgs >= 0 && options.Args.size() > command->MaxArgs)) {
+    *error = QStringLiteral("usage: vkd27ctl [options] %1").arg(command->Synopsis);
+    return std::nullopt;
+  }
+  return options;
+}
+
+QString CtlUsage() {
+  QString text = QStringLiteral(
+      "Usage: vkd27ctl [--port N|PATH] [--json] [--log FILE] COMMAND [ARGS]\n"
+      "\n"
+      "Talks to a VKD27S door station through a serial port and an RS485 adapter.\n"
+      "\n"
+      "Options:\n"
+      "  --port N|PATH  serial port: a number n for COMn (/dev/ttyS(n-1)) or a device path;\n"
+      "                 default 1\n"
+      "  --json         print results as JSON\n"
+      "  --log FILE     write the communication log to FILE\n"
+      "  -h, --help     show this help\n"
+      "\n"
+      "Commands:\n");
+  for (const TCtlCommand& c : CtlCommands()) {
+    text += QStringLiteral("  %1\n").arg(c.Synopsis);
+    for (const QString& line : c.Help.split(QLatin1Char('\n'))) {
+      text += QStringLiteral("      %1\n").arg(line);
+    }
+  }
+  text += QStringLiteral(
+      "\n"
+      "Exit status: 0 done, 1 error, 2 wrong command line, 3 time-out or no station.\n");
+  return text;
+}

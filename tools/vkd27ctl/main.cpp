@@ -1,0 +1,88 @@
+// vkd27ctl: the door station tool for the command line, on the same core as the desktop
+// program.
+#include <QCoreApplication>
+#include <QTextStream>
+#include <functional>
+
+#include "CtlLink.h"
+#include "CtlOptions.h"
+#include "FileCommands.h"
+#include "LinkCommands.h"
+
+namespace {
+
+using TLinkHandler = std::function<int(TCtlLink&, const TCtlOptions&, QTextStream&, QTextStream&)>;
+
+// Commands that talk to the station, by name.
+const QMap<QString, TLinkHandler>& LinkHandlers() {
+  static const QMap<QString, TLinkHandler> handlers{
+      {QStringLiteral("probe"), RunProbeCommand},
+      {QStringLiteral("raw"), RunRawCommand},
+  };
+  return handlers;
+}
+
+// Commands on files, which need no station.
+int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& err) {
+  int status = kCtlFailure;
+  if (options.Command == QLatin1String("show")) {
+    status = RunShowCommand(options.Args.at(0), options.Json, out, err);
+  } else if (options.Command == QLatin1String("set")) {
+    status = RunSetCommand(options.Args.at(0), options.Args.mid(1),
+                           options.Values.value(QStringLiteral("-o")), out, err);
+  } else {
+    err << "vkd27ctl: command '" << options.Command << "' is not available\n";
+    return kCtlFailure;
+  }
+  // Nothing went over the link: the log is empty.
+  if (!options.LogFile.isEmpty() && !WriteLogFile(options.LogFile, {}, 0, err) &&
+      status == kCtlOk) {
+    status = kCtlFailure;
+  }
+  return status;
+}
+
+// Checks a command's arguments before the port is touched.
+bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
+  if (options.Command == QLatin1String("raw")) {
+    return CheckRawArguments(options, err);
+  }
+  return true;
+}
+
+int RunLinkCommand(const TLinkHandler& handler, const TCtlOptions& options, QTextStream& out,
+                   QTextStream& err) {
+  TCtlLink link(options.Port);
+  int status = handler(link, options, out, err);
+  if (!options.LogFile.isEmpty() && !link.WriteLog(options.LogFile, err) && status == kCtlOk) {
+    status = kCtlFailure;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+
+  QString error;
+  const std::optional<TCtlOptions> options = ParseCtlArguments(app.arguments().mid(1), &error);
+  if (!options) {
+    err << "vkd27ctl: " << error << " (see vkd27ctl --help)\n";
+    return kCtlUsage;
+  }
+  if (options->Help) {
+    out << CtlUsage();
+    return kCtlOk;
+  }
+  if (!CheckArguments(*options, err)) {
+    return kCtlUsage;
+  }
+  const auto link = LinkHandlers().constFind(options->Command);
+  if (link != LinkHandlers().constEnd()) {
+    return RunLinkCommand(*link, *options, out, err);
+  }
+  return RunFileCommand(*options, out, err);
+}
