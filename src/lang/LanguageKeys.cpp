@@ -407,6 +407,12 @@ const std::array<const char*, kLanguageKeyCount> kLanguageKeys = {
     "Label_ToneSelect_11",
     "Label_ToneSelect_12",
     "Tip_InputUserName ",
+    "Field_Query_NameListRouterID",
+    "Field_Query_NameListGatewayID",
+    "APP_UnlockCode1LengthError",
+    "APP_UnlockCode2LengthError",
+    "APP_InputModeLengthError",
+    "APP_RoomTableRowsNotShown",
 };
 
 int LanguageKeyIndex(const QString& key) {

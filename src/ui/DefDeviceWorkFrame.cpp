@@ -1,156 +1,231 @@
 #include "ui/DefDeviceWorkFrame.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Abort.h"
-#include "app/ApplicationTitle.h"
+#include "app/AppPath.h"
+#include "app/MainForm.h"
 #include "app/MessageBoxes.h"
+#include "device/Device_VKD27S.h"
 #include "lang/LanguageStr.h"
+#include "ops/OpProgress.h"
+#include "ui/BusyState.h"
+#include "ui/FrameLink.h"
+#include "ui/RoomTablePage.h"
 
 namespace {
 
-struct TPageInfo {
-  const char* Name;
-  const char* Key;
-};
-
 // Page order is fixed: other code refers to the pages by index.
-constexpr TPageInfo kPages[] = {
-    {"Page_Info", "Label_PageInfo"},         {"Page_Param", "Label_PageParam"},
-    {"Page_AdvParam", "Label_PageAdvParam"}, {"Page_Access", "Label_PageAccess"},
-    {"Page_RoomTable", "Page_RoomTable"},    {"Page_Debug", "Label_PageDebug"},
-    {"Page_Trace", "Label_PageTrace"},
-};
-
-// Identity captions and the labels that show the values beside them.
-constexpr TPageInfo kIdentityRows[] = {
-    {"Label_Model", "Label_PModel"},
-    {"Label_HDVer", "Label_PHardVersion"},
-    {"Label_SoftVer", "Label_PSoftVersion"},
-    {"Label_AccessControl", "Label_PAccessControl"},
-    {"Label_AccessCardNumber", "Label_PAccessCardNumber"},
-    {"Label_WorkVoltage", "Label_PWorkVoltage"},
-};
-
-QLabel* NamedLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QLatin1String(name));
-  return label;
-}
+constexpr const char* kPageNames[] = {"Page_Info",   "Page_Param",     "Page_AdvParam",
+                                      "Page_Access", "Page_RoomTable", "Page_Debug",
+                                      "Page_Trace"};
+constexpr int kPageAccess = 3;
+constexpr int kPageDebug = 5;
+constexpr int kPageTrace = 6;
 
 }  // namespace
 
 TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner)
-    : TBaseFrame(owner), FWorkPage(new QTabWidget(this)), FScanTimer(new QTimer(this)) {
+    : TBaseFrame(owner),
+      FDevice(std::make_unique<TDevice_VKD27S>()),
+      FLink(std::make_unique<TFrameLink>(MainForm())) {
   setObjectName(QStringLiteral("DefDeviceWorkFrame"));
-  FWorkPage->setObjectName(QStringLiteral("WorkPage"));
-  FScanTimer->setObjectName(QStringLiteral("ScanTimer"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(6, 6, 6, 6);
-  layout->addWidget(FWorkPage);
-  BuildPages();
+  FDevice->SetModel(QString());
+  BuildLayout();
+  ConnectHandlers();
+  Btn_ResetParamsClick();
+  FDataChanged = false;
+  FCusLabelList = TCusLabelList::Load(AppPath() + QStringLiteral("CusLabel.ini"));
   ApplyLanguage();
 }
 
-void TDefDeviceWorkFrame::BuildPages() {
-  for (const TPageInfo& info : kPages) {
+TDefDeviceWorkFrame::~TDefDeviceWorkFrame() = default;
+
+void TDefDeviceWorkFrame::BuildLayout() {
+  auto* bkPanel = new QWidget(this);
+  bkPanel->setObjectName(QStringLiteral("BKPanel"));
+  FWorkPage = new QTabWidget(bkPanel);
+  FWorkPage->setObjectName(QStringLiteral("WorkPage"));
+  for (const char* name : kPageNames) {
     auto* page = new QWidget(FWorkPage);
-    page->setObjectName(QLatin1String(info.Name));
+    page->setObjectName(QLatin1String(name));
     FWorkPage->addTab(page, QString());
   }
-  BuildInfoPage(FWorkPage->widget(0));
-  auto* accessPage = FWorkPage->widget(3);
-  FChk_ScanFromDevice = new QCheckBox(accessPage);
+  FInfo.Build(FWorkPage->widget(0));
+  FParam.Build(FWorkPage->widget(1));
+  FAdvance.Build(FWorkPage->widget(2));
+  FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
+  // The card pages come later; the main window already clears their scan switch on close.
+  FChk_ScanFromDevice = new QCheckBox(FWorkPage->widget(kPageAccess));
   FChk_ScanFromDevice->setObjectName(QStringLiteral("Chk_ScanFromDevice"));
-  auto* accessLayout = new QVBoxLayout(accessPage);
-  accessLayout->addWidget(FChk_ScanFromDevice);
-  accessLayout->addStretch();
+  FChk_ScanFromDevice->setVisible(false);
+  FScanTimer = new QTimer(this);
+  FScanTimer->setObjectName(QStringLiteral("ScanTimer"));
   FWorkPage->setCurrentIndex(0);
+
+  auto* panelLayout = new QVBoxLayout(bkPanel);
+  panelLayout->setContentsMargins(6, 6, 6, 6);
+  panelLayout->setSpacing(6);
+  panelLayout->addWidget(FWorkPage, 1);
+  BuildBottomBar(bkPanel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(bkPanel);
 }
 
-void TDefDeviceWorkFrame::BuildInfoPage(QWidget* page) {
-  auto* group = new QGroupBox(page);
-  group->setObjectName(QStringLiteral("GB_DeviceInfo"));
-  auto* grid = new QGridLayout(group);
-  int row = 0;
-  for (const TPageInfo& info : kIdentityRows) {
-    grid->addWidget(NamedLabel(info.Key, group), row, 0);
-    grid->addWidget(NamedLabel(info.Name, group), row, 1);
-    ++row;
+void TDefDeviceWorkFrame::BuildBottomBar(QWidget* parent) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(QStringLiteral("AdvPanel1"));
+  FBtn_Upload = new QPushButton(bar);
+  FBtn_Upload->setObjectName(QStringLiteral("Btn_Upload"));
+  FBtn_Upload->setMinimumWidth(110);
+  FLabel_UploadTip = new QLabel(bar);
+  FLabel_UploadTip->setObjectName(QStringLiteral("Label_UploadTip"));
+  FLabel_UploadTip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FProgressBar = new QProgressBar(bar);
+  FProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  FProgressBar->setFixedWidth(260);
+  FProgressBar->setTextVisible(false);
+  FProgressBar->setVisible(false);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FBtn_Upload);
+  layout->addWidget(FLabel_UploadTip, 1);
+  layout->addWidget(FProgressBar);
+  parent->layout()->addWidget(bar);
+}
+
+void TDefDeviceWorkFrame::ConnectHandlers() {
+  const auto click = [this](QPushButton* button, void (TDefDeviceWorkFrame::*handler)()) {
+    connect(button, &QPushButton::clicked, this, handler);
+  };
+  click(FBtn_Upload, &TDefDeviceWorkFrame::Btn_UploadClick);
+  click(FInfo.Btn_ClearTags, &TDefDeviceWorkFrame::Btn_ClearTagsClick);
+  click(FInfo.Btn_DownloadTags, &TDefDeviceWorkFrame::Btn_DownloadTagsClick);
+  click(FParam.Btn_ResetParams, &TDefDeviceWorkFrame::Btn_ResetParamsClick);
+  click(FParam.Btn_ParameterDownload, &TDefDeviceWorkFrame::Btn_ParameterDownloadClick);
+  click(FAdvance.Btn_ResetAdvParams, &TDefDeviceWorkFrame::Btn_ResetAdvParamsClick);
+  click(FAdvance.Btn_AdvParameterDownload, &TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick);
+  click(FRoomTable->Btn_DownloadRoomTable(), &TDefDeviceWorkFrame::Btn_DownloadRoomTableClick);
+  connect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
+    // Shown after the grid has finished with the refused edit.
+    QMetaObject::invokeMethod(
+        this, [message] { ShowError(message); }, Qt::QueuedConnection);
+  });
+  connect(FWorkPage, &QTabWidget::currentChanged, this, &TDefDeviceWorkFrame::WorkPageChange);
+  // Every change of an editor, by the user or by the frame filling it, marks the data
+  // changed; grid edits do not.
+  const auto changed = [this] { SetChanged(); };
+  connect(FInfo.Edit_ProjectName, &QLineEdit::textChanged, this, changed);
+  connect(FInfo.Edit_DeviceName, &QLineEdit::textChanged, this, changed);
+  FParam.OnChange(this, changed);
+  FAdvance.OnChange(this, changed);
+}
+
+void TDefDeviceWorkFrame::WorkPageChange(int index) {
+  FBtn_Upload->setVisible(index != kPageAccess && index != kPageDebug && index != kPageTrace);
+}
+
+void TDefDeviceWorkFrame::ShowParams() {
+  FParam.Show(*FDevice);
+  FInfo.Edit_ProjectName->setText(FDevice->ProjectName());
+  FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
+}
+
+void TDefDeviceWorkFrame::CollectParams() {
+  FParam.Collect(*FDevice);
+}
+
+void TDefDeviceWorkFrame::ShowAdvParams() {
+  FAdvance.Show(*FDevice);
+}
+
+void TDefDeviceWorkFrame::CollectAdvParams() {
+  FAdvance.Collect(*FDevice);
+}
+
+void TDefDeviceWorkFrame::ShowRoomTable() {
+  FRefusedRows = FRoomTable->ShowRoomTable(*FDevice);
+  // A box now would sit under the hourglass of a running operation, which drops its clicks;
+  // the operation reports the rows once it has ended.
+  if (!ExchangeRunning()) {
+    ReportRefusedRows();
   }
-  grid->setColumnStretch(1, 1);
-  FLabel_PDevLink = NamedLabel("Label_PDevLink", page);
-  FLabel_PDevUnLink = NamedLabel("Label_PDevUnLink", page);
-  FLabel_PDevLink->setStyleSheet(QStringLiteral("color: #1d7a3a; font-weight: bold;"));
-  FLabel_PDevUnLink->setStyleSheet(QStringLiteral("color: #b3261e; font-weight: bold;"));
-  FLabel_PDevLink->setVisible(false);
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(FLabel_PDevUnLink);
-  layout->addWidget(FLabel_PDevLink);
-  layout->addWidget(group);
-  layout->addStretch();
 }
 
-void TDefDeviceWorkFrame::ApplyLanguage() {
-  TBaseFrame::ApplyLanguage();
-  for (int i = 0; i < FWorkPage->count(); ++i) {
-    FWorkPage->setTabText(i, LangText(kPages[i].Key));
-  }
-  for (const TPageInfo& info : kIdentityRows) {
-    findChild<QLabel*>(QLatin1String(info.Key))->setText(LangText(info.Key));
-  }
-  findChild<QGroupBox*>(QStringLiteral("GB_DeviceInfo"))->setTitle(LangText("Label_GBDeviceInfo"));
-  FLabel_PDevLink->setText(LangText("Label_PDevLink"));
-  FLabel_PDevUnLink->setText(LangText("Label_PDevUnLink"));
-  FChk_ScanFromDevice->setText(LangText("Label_Chk_ScanFromDevice"));
-  ClearDevInfo();
-}
-
-void TDefDeviceWorkFrame::NewDevice() {
-  SetApplicationTitle(UnnamedApplicationTitle());
-  FDataChanged = false;
-}
-
-// Reading and writing device files comes with the device pages; until then the dialogs
-// run, so that cancelling behaves as it will, but no file is touched.
-void TDefDeviceWorkFrame::LoadFromFile() {
-  const QString file = MessageBoxes().OpenFileName(
-      {QStringLiteral("Open"), QStringLiteral("Device File (*.ddx);;All File (*)"),
-       QStringLiteral("ddx"), QString()});
-  if (file.isEmpty()) {
+void TDefDeviceWorkFrame::ReportRefusedRows() {
+  if (FRefusedRows.isEmpty()) {
     return;
   }
-  ShowErrorAndAbort(LangText("APP_InvalidFile"));
+  const QString text = LangText("APP_RoomTableRowsNotShown") + QStringLiteral("\n\n") +
+                       FRefusedRows.join(QLatin1Char('\n'));
+  FRefusedRows.clear();
+  ShowError(text);
 }
 
-void TDefDeviceWorkFrame::Save() {
-  SaveAs();
+void TDefDeviceWorkFrame::CollectRoomTable() {
+  FRoomTable->CollectRoomTable(*FDevice);
 }
 
-void TDefDeviceWorkFrame::SaveAs() {
-  const QString file =
-      MessageBoxes().SaveFileName({QStringLiteral("Save"), QStringLiteral("Device File (*.ddx)"),
-                                   QStringLiteral("ddx"), QString()});
-  if (file.isEmpty()) {
-    Abort();
-  }
-  ShowErrorAndAbort(LangText("APP_InvalidFile"));
+void TDefDeviceWorkFrame::CollectAll() {
+  CollectParams();
+  CollectAdvParams();
+  CollectRoomTable();
 }
 
-void TDefDeviceWorkFrame::CheckNewDevice() {
-  // The identity of the new station is read by the Upload, which comes with the device pages.
+QString TDefDeviceWorkFrame::GetCusLabel(const QString& raw) const {
+  return FCusLabelList ? FCusLabelList->Map(raw) : raw;
+}
+
+void TDefDeviceWorkFrame::ShowDevInfo() {
+  FInfo.Label_Model->setText(GetCusLabel(FDevice->Model()));
+  FInfo.Label_HDVer->setText(GetCusLabel(FDevice->HDVersion()));
+  FInfo.Label_SoftVer->setText(GetCusLabel(FDevice->SoftVersion()));
+  const double voltage = FDevice->WorkVoltage();
+  FInfo.Label_WorkVoltage->setText(voltage > 0 ? QString::asprintf("%5.2f", voltage)
+                                               : LangText("APP_Unknown"));
+  ShowAccessInfo();
+}
+
+void TDefDeviceWorkFrame::ShowAccessInfo() {
+  const bool have = FDevice->HaveAccess();
+  FInfo.Label_AccessControl->setText(LangText(have ? "APP_Support" : "APP_NotSupport"));
+  FInfo.Label_AccessCardNumber->setText(have ? QString::number(FDevice->CardCount())
+                                             : QStringLiteral("0"));
 }
 
 void TDefDeviceWorkFrame::ClearDevInfo() {
-  for (const TPageInfo& info : kIdentityRows) {
-    findChild<QLabel*>(QLatin1String(info.Name))->setText(LangText("APP_Unknown"));
+  for (QLabel* label : FInfo.IdentityLabels()) {
+    label->setText(LangText("APP_Unknown"));
   }
+}
+
+void TDefDeviceWorkFrame::StepProgress(int position) {
+  FProgressBar->setValue(position < 0 ? std::min(FProgressBar->value() + 1, FProgressBar->maximum())
+                                      : position);
+  FProgressBar->setVisible(true);
+  FProgressBar->repaint();
+  PumpEvents();
+}
+
+void TDefDeviceWorkFrame::ShowProgress(const TProgressState& state) {
+  if (FProgressBar->maximum() != state.Max) {
+    FProgressBar->setMaximum(state.Max);
+  }
+  if (!state.TipKey.isEmpty()) {
+    QString tip = LangText(state.TipKey);
+    const QString number = state.Record > 0
+                               ? QStringLiteral("%1/%2").arg(state.Record).arg(state.RecordCount)
+                               : QString();
+    FLabel_UploadTip->setText(tip.replace(QLatin1String("%d"), number).trimmed());
+  }
+  StepProgress(state.Position);
 }
 
 void TDefDeviceWorkFrame::QuerySaveAccessFile() {

@@ -1,21 +1,38 @@
 #pragma once
 
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "app/BaseFrame.h"
+#include "ui/AdvancePage.h"
+#include "ui/CusLabel.h"
+#include "ui/InfoPage.h"
+#include "ui/ParamPage.h"
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class QTimer;
 class QWidget;
+class TDevice_VKD27S;
+class TFrameLink;
+class TRoomTablePage;
+struct TProgressState;
 
-// The working area of the main window: the paged editor of one door station. The main
-// window creates one, drives it through the public operations below and shows the link
-// state on its Information page.
+// The working area of the main window: the paged editor of one door station. It owns the
+// device object, the single in-memory image of the station being edited; the pages are views
+// of it, filled by the Show operations and read back by the Collect operations. The main
+// window drives it through the public operations below.
 class TDefDeviceWorkFrame : public TBaseFrame {
   Q_OBJECT
 
  public:
   explicit TDefDeviceWorkFrame(QWidget* owner);
+  ~TDefDeviceWorkFrame() override;
 
   void ApplyLanguage() override;
 
@@ -35,20 +52,66 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // The device data has been edited since it was created, loaded or saved.
   bool DataChanged() const { return FDataChanged; }
 
+  const TDevice_VKD27S& Device() const { return *FDevice; }
   QTabWidget* WorkPage() const { return FWorkPage; }
-  QLabel* Label_PDevLink() const { return FLabel_PDevLink; }
-  QLabel* Label_PDevUnLink() const { return FLabel_PDevUnLink; }
+  QLabel* Label_PDevLink() const { return FInfo.Label_PDevLink; }
+  QLabel* Label_PDevUnLink() const { return FInfo.Label_PDevUnLink; }
   QTimer* ScanTimer() const { return FScanTimer; }
   QCheckBox* Chk_ScanFromDevice() const { return FChk_ScanFromDevice; }
 
- private:
-  void BuildPages();
-  void BuildInfoPage(QWidget* page);
+  // The handlers of the buttons, also reachable without a click.
+  void Btn_UploadClick();
+  void Btn_ParameterDownloadClick();
+  void Btn_AdvParameterDownloadClick();
+  void Btn_DownloadTagsClick();
+  void Btn_ClearTagsClick();
+  void Btn_ResetParamsClick();
+  void Btn_ResetAdvParamsClick();
+  void Btn_DownloadRoomTableClick();
 
+ private:
+  void BuildLayout();
+  void BuildBottomBar(QWidget* parent);
+  void ConnectHandlers();
+  void SetChanged() { FDataChanged = true; }
+  void WorkPageChange(int index);
+
+  void ShowParams();
+  void CollectParams();
+  void ShowAdvParams();
+  void CollectAdvParams();
+  void ShowRoomTable();
+  void CollectRoomTable();
+  void CollectAll();
+  void ShowDevInfo();
+  void ShowAccessInfo();
+  QString GetCusLabel(const QString& raw) const;
+  void ShowTitle(const QString& fileName);
+
+  // Moves the bar one step on (negative) or to position, and lets the window repaint.
+  void StepProgress(int position);
+  void ShowProgress(const TProgressState& state);
+  // Runs a long device operation: hourglass and no input while it runs; at its end the bar
+  // is hidden and the tip emptied. A failure is shown and then abandons the caller silently.
+  void RunDeviceOperation(const std::function<void()>& operation);
+  void ReportRefusedRows();
+
+  std::unique_ptr<TDevice_VKD27S> FDevice;
+  std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
-  QTabWidget* FWorkPage;
-  QLabel* FLabel_PDevLink = nullptr;
-  QLabel* FLabel_PDevUnLink = nullptr;
+  QString FSaveSerialNo;
+  std::optional<TCusLabelList> FCusLabelList;
+  // Rows of the last ShowRoomTable the grid refused, to be reported once it is safe to ask.
+  QStringList FRefusedRows;
+
+  QTabWidget* FWorkPage = nullptr;
+  TInfoPage FInfo;
+  TParamPage FParam;
+  TAdvancePage FAdvance;
+  TRoomTablePage* FRoomTable = nullptr;
+  QPushButton* FBtn_Upload = nullptr;
+  QLabel* FLabel_UploadTip = nullptr;
+  QProgressBar* FProgressBar = nullptr;
   QCheckBox* FChk_ScanFromDevice = nullptr;
-  QTimer* FScanTimer;
+  QTimer* FScanTimer = nullptr;
 };

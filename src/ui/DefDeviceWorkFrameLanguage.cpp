@@ -1,0 +1,40 @@
+// The work frame's captions in the current language.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "device/Device_VKD27S.h"
+#include "lang/LanguageStr.h"
+#include "ui/DefDeviceWorkFrame.h"
+#include "ui/PageWidgets.h"
+#include "ui/RoomTablePage.h"
+
+namespace {
+
+// The tab caption keys, in page order.
+constexpr const char* kPageKeys[] = {"Label_PageInfo",   "Label_PageParam", "Label_PageAdvParam",
+                                     "Label_PageAccess", "Page_RoomTable",  "Label_PageDebug",
+                                     "Label_PageTrace"};
+
+}  // namespace
+
+void TDefDeviceWorkFrame::ApplyLanguage() {
+  TBaseFrame::ApplyLanguage();
+  for (int i = 0; i < FWorkPage->count(); ++i) {
+    FWorkPage->setTabText(i, LangText(kPageKeys[i]));
+  }
+  FBtn_Upload->setText(LangText("Btn_Upload"));
+  FBtn_Upload->setToolTip(LangText("Btn_UploadHint"));
+  FInfo.ApplyLanguage(FWorkPage->widget(0));
+  FParam.ApplyLanguage(FWorkPage->widget(1));
+  FAdvance.ApplyLanguage(FWorkPage->widget(2));
+  FRoomTable->ApplyLanguage();
+  FChk_ScanFromDevice->setText(LangText("Label_Chk_ScanFromDevice"));
+  if (FDevice->Model().isEmpty()) {
+    ClearDevInfo();
+  } else {
+    ShowDevInfo();
+  }
+}

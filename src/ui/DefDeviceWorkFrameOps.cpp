@@ -1,0 +1,174 @@
+// The work frame's exchanges with the door station: the Upload, the downloads of the
+// parameter, information and room table pages, and the reaction to a new station.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "app/Abort.h"
+#include "app/MessageBoxes.h"
+#include "device/Device_VKD27S.h"
+#include "common/Errors.h"
+#include "lang/LanguageStr.h"
+#include "ops/AccessOps.h"
+#include "ops/AdvParams.h"
+#include "ops/Downloads.h"
+#include "ops/RoomTableOps.h"
+#include "ops/Upload.h"
+#include "ui/BusyState.h"
+#include "ui/DefDeviceWorkFrame.h"
+#include "ui/ErrorText.h"
+#include "ui/FrameLink.h"
+#include "ui/PageWidgets.h"
+#include "ui/RoomTablePage.h"
+
+namespace {
+
+// The room table download's bar: full after 30 rows.
+constexpr int kRoomTableProgressMax = 33;
+// A new station announced during an exchange is looked at once the exchange has ended.
+constexpr int kNewDeviceRetryMs = 200;
+
+}  // namespace
+
+void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operation) {
+  std::optional<QString> failure;
+  {
+    const TBusyScope busy;
+    try {
+      operation();
+    } catch (const EVkdError& error) {
+      failure = ErrorText(error);
+    }
+    FProgressBar->setVisible(false);
+    FLabel_UploadTip->clear();
+  }
+  ReportRefusedRows();
+  if (failure) {
+    ShowErrorAndAbort(*failure);
+  }
+}
+
+void TDefDeviceWorkFrame::Btn_UploadClick() {
+  if (!FLink->Linked()) {
+    return;
+  }
+  FLabel_UploadTip->setVisible(true);
+  RunDeviceOperation([this] {
+    FSaveSerialNo = FDevice->Serial();
+    TStationLists lists;
+    TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+    UploadAll(*FLink, *FDevice, lists, progress, [&](TUploadStep step) {
+      switch (step) {
+        case TUploadStep::DevProperty:
+          ShowDevInfo();
+          ShowParams();
+          break;
+        case TUploadStep::RingToneList:
+          ReplaceItems(FAdvance.CB_ToneSelect, lists.ToneNames);
+          break;
+        case TUploadStep::LanguageList:
+          ReplaceItems(FAdvance.CB_Language, lists.LanguageNames);
+          break;
+        case TUploadStep::AdvParams:
+          ShowAdvParams();
+          break;
+        case TUploadStep::AccessInfo:
+          ShowAccessInfo();
+          break;
+        case TUploadStep::ProjectName:
+          FInfo.Edit_ProjectName->setText(FDevice->ProjectName());
+          break;
+        case TUploadStep::DeviceName:
+          FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
+          break;
+        case TUploadStep::NameList:
+          ShowRoomTable();
+          break;
+      }
+    });
+  });
+  ShowInfo(LangText("APP_UploadSucc"));
+}
+
+void TDefDeviceWorkFrame::Btn_ParameterDownloadClick() {
+  CollectParams();
+  if (!FLink->Linked()) {
+    return;
+  }
+  RunDeviceOperation([this] { DownloadParams(*FLink, *FDevice); });
+  ShowInfo(LangText("APP_DownloadSucc"));
+}
+
+void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
+  CollectAdvParams();
+  if (!FLink->Linked()) {
+    return;
+  }
+  RunDeviceOperation([this] { DownloadAdvParams(*FLink, AdvParamsOf(*FDevice)); });
+  ShowInfo(LangText("APP_DownloadSucc"));
+}
+
+void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
+  if (!FLink->Linked()) {
+    return;
+  }
+  FDevice->SetProjectName(FInfo.Edit_ProjectName->text());
+  FDevice->SetDeviceName(FInfo.Edit_DeviceName->text());
+  RunDeviceOperation([this] {
+    DownloadTags(*FLink, *FDevice);
+    FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
+  });
+  ShowInfo(LangText("APP_DownloadSucc"));
+}
+
+void TDefDeviceWorkFrame::Btn_ClearTagsClick() {
+  FInfo.Edit_ProjectName->clear();
+  FInfo.Edit_DeviceName->clear();
+  FDevice->SetProjectName(QString());
+  FDevice->SetDeviceName(QString());
+}
+
+void TDefDeviceWorkFrame::Btn_ResetParamsClick() {
+  FParam.RestoreDefaults();
+}
+
+void TDefDeviceWorkFrame::Btn_ResetAdvParamsClick() {
+  FAdvance.RestoreDefaults();
+}
+
+void TDefDeviceWorkFrame::Btn_DownloadRoomTableClick() {
+  // No link test: without a station the first command fails and says so.
+  RunDeviceOperation([this] {
+    FProgressBar->setMaximum(kRoomTableProgressMax);
+    StepProgress(0);
+    CollectRoomTable();
+    StepProgress(-1);
+    TOpProgress progress([this](const TProgressState&) { StepProgress(-1); });
+    DownloadNameList(*FLink, *FDevice, FRoomTable->RightAlignCode(), progress);
+    StepProgress(-1);
+  });
+  ShowInfo(LangText("APP_DownloadSucc"));
+}
+
+void TDefDeviceWorkFrame::CheckNewDevice() {
+  if (ExchangeRunning()) {
+    QTimer::singleShot(kNewDeviceRetryMs, this, &TDefDeviceWorkFrame::CheckNewDevice);
+    return;
+  }
+  const QString savedSerial = FDevice->Serial();
+  RunDeviceOperation([this] {
+    ReadDeviceInfo(*FLink, *FDevice);
+    ShowDevInfo();
+  });
+  if (FDevice->Serial() != savedSerial && ConfirmYesNo(LangText("APP_ReadNewDevice"))) {
+    Btn_UploadClick();
+    return;
+  }
+  RunDeviceOperation([this] {
+    UploadAccessInfo(*FLink, *FDevice);
+    ShowAccessInfo();
+  });
+}

@@ -1,0 +1,33 @@
+#include "ui/FrameLink.h"
+
+#include <chrono>
+#include <future>
+
+#include "app/MainForm.h"
+#include "ui/BusyState.h"
+
+TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
+  TRS485CommThread* thread = FMainForm != nullptr ? FMainForm->CommThread() : nullptr;
+  if (thread == nullptr) {
+    TCmdExecuteResult failed;
+    failed.ExecuteTimeOut = true;
+    return failed;
+  }
+  const TBusyScope busy;
+  // ExecuteCommand blocks until the outcome; waiting for it here instead keeps the window
+  // alive. The request outlives the wait, so the worker may use it by reference.
+  auto outcome =
+      std::async(std::launch::async, [thread, &cmd] { return thread->ExecuteCommand(cmd); });
+  while (outcome.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    PumpEvents();
+  }
+  return outcome.get();
+}
+
+bool TFrameLink::Linked() const {
+  return FMainForm != nullptr && FMainForm->DeviceLinked();
+}
+
+quint8 TFrameLink::ParamVer() const {
+  return FMainForm != nullptr ? FMainForm->ParamVer() : quint8('0');
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ops/DeviceLink.h"
+
+class TMainForm;
+
+// The work frame's link to the door station: the main window's communication thread. An
+// exchange runs while the window keeps painting and drops input (see BusyState.h). Without a
+// main window or a running thread nothing is linked and every exchange fails.
+class TFrameLink : public IDeviceLink {
+ public:
+  explicit TFrameLink(const TMainForm* mainForm) : FMainForm(mainForm) {}
+
+  TCmdExecuteResult Execute(const TBaseDeviceCmd& cmd) override;
+  bool Linked() const override;
+  quint8 ParamVer() const override;
+
+ private:
+  const TMainForm* FMainForm;
+};

@@ -1,0 +1,116 @@
+#include "ui/PageWidgets.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "lang/LanguageStr.h"
+
+namespace {
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+void SetCaption(QWidget* widget, const QString& text) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    group->setTitle(text);
+  }
+}
+
+}  // namespace
+
+QLabel* NamedLabel(const char* name, QWidget* parent) {
+  return Named(new QLabel(parent), name);
+}
+
+QLabel* NoteLabel(const char* name, QWidget* parent) {
+  QLabel* label = NamedLabel(name, parent);
+  label->setWordWrap(true);
+  label->setStyleSheet(QStringLiteral("color: #505a66;"));
+  return label;
+}
+
+QPushButton* NamedButton(const char* name, QWidget* parent) {
+  return Named(new QPushButton(parent), name);
+}
+
+QLineEdit* NamedEdit(const char* name, QWidget* parent, bool readOnly) {
+  QLineEdit* edit = Named(new QLineEdit(parent), name);
+  edit->setReadOnly(readOnly);
+  return edit;
+}
+
+QSpinBox* NamedSpin(const char* name, int min, int max, QWidget* parent) {
+  QSpinBox* spin = Named(new QSpinBox(parent), name);
+  spin->setRange(min, max);
+  spin->setAccelerated(true);
+  return spin;
+}
+
+QComboBox* NamedList(const char* name, int count, QWidget* parent) {
+  QComboBox* box = Named(new QComboBox(parent), name);
+  for (int i = 0; i < count; ++i) {
+    box->addItem(QString());
+  }
+  return box;
+}
+
+void AddEditorRow(QGridLayout* grid, QLabel* caption, QWidget* editor, QLabel* note) {
+  const int row = grid->rowCount();
+  caption->setBuddy(editor);
+  grid->addWidget(caption, row, 0);
+  grid->addWidget(editor, row, 1);
+  grid->addWidget(note, row, 2);
+}
+
+void ApplyCaptions(QWidget* root, std::initializer_list<TCaptionKey> captions) {
+  for (const TCaptionKey& caption : captions) {
+    if (auto* widget = root->findChild<QWidget*>(QLatin1String(caption.Name))) {
+      SetCaption(widget, LangText(caption.Key));
+    }
+  }
+}
+
+void ApplyOwnCaptions(QWidget* root, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (auto* widget = root->findChild<QWidget*>(QLatin1String(name))) {
+      SetCaption(widget, LangText(name));
+    }
+  }
+}
+
+void ApplyItems(QComboBox* box, std::initializer_list<const char*> keys) {
+  int i = 0;
+  for (const char* key : keys) {
+    box->setItemText(i++, LangText(key));
+  }
+}
+
+void SelectItem(QComboBox* box, int index) {
+  box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+void ReplaceItems(QComboBox* box, const QStringList& items) {
+  const int chosen = box->currentIndex();
+  {
+    // The items are the station's; only the chosen index below is a change of the page.
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+  }
+  SelectItem(box, chosen);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+// Small builders for the pages: every widget gets the object name the rest of the program
+// (and the language texts) know it by.
+
+QLabel* NamedLabel(const char* name, QWidget* parent);
+// A label that explains its row: wraps, in a quieter colour.
+QLabel* NoteLabel(const char* name, QWidget* parent);
+QPushButton* NamedButton(const char* name, QWidget* parent);
+QLineEdit* NamedEdit(const char* name, QWidget* parent, bool readOnly = false);
+QSpinBox* NamedSpin(const char* name, int min, int max, QWidget* parent);
+// A drop-down list of count items (texted later), or of no items.
+QComboBox* NamedList(const char* name, int count, QWidget* parent);
+
+// One editor row of a parameter grid: caption, editor, description.
+void AddEditorRow(QGridLayout* grid, QLabel* caption, QWidget* editor, QLabel* note);
+
+// A caption and its key, applied by ApplyCaptions.
+struct TCaptionKey {
+  const char* Name;
+  const char* Key;
+};
+
+// Sets the text (label, button, check box) or title (group box) of each named child of root
+// to the current text of its key.
+void ApplyCaptions(QWidget* root, std::initializer_list<TCaptionKey> captions);
+// The same for children whose key is their own object name.
+void ApplyOwnCaptions(QWidget* root, std::initializer_list<const char*> names);
+// Re-texts the items of a list from keys, keeping the chosen item.
+void ApplyItems(QComboBox* box, std::initializer_list<const char*> keys);
+
+// Chooses item index, or none when the list has no such item.
+void SelectItem(QComboBox* box, int index);
+// Replaces every item, choosing the one at the old index again when it still exists.
+void ReplaceItems(QComboBox* box, const QStringList& items);

@@ -1,0 +1,46 @@
+#pragma once
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+class TDevice_VKD27S;
+
+// The Parameter page: the door station's basic timing and monitor options.
+struct TParamPage {
+  QSpinBox* Edit_MonTime = nullptr;
+  QSpinBox* Edit_WaitTime = nullptr;
+  QSpinBox* Edit_TalkTime = nullptr;
+  QSpinBox* Edit_UnlockTime = nullptr;
+  QComboBox* CB_MonSpeak = nullptr;
+  QComboBox* CB_MonUnlock = nullptr;
+  QComboBox* CB_UnlockRelay = nullptr;
+  QPushButton* Btn_ResetParams = nullptr;
+  QPushButton* Btn_ParameterDownload = nullptr;
+
+  void Build(QWidget* page);
+  void ApplyLanguage(QWidget* page);
+  // Calls changed whenever an editor's value changes.
+  template <class F>
+  void OnChange(QWidget* receiver, F changed);
+
+  // The defaults of "Restore To Default"; the device object is not touched.
+  void RestoreDefaults();
+  void Show(const TDevice_VKD27S& device);
+  // Commits text still being typed first. A list without a chosen item keeps the device's
+  // value, so no index of -1 is ever stored.
+  void Collect(TDevice_VKD27S& device);
+};
+
+#include <QComboBox>
+#include <QSpinBox>
+
+template <class F>
+void TParamPage::OnChange(QWidget* receiver, F changed) {
+  for (QSpinBox* spin : {Edit_MonTime, Edit_WaitTime, Edit_TalkTime, Edit_UnlockTime}) {
+    QObject::connect(spin, &QSpinBox::valueChanged, receiver, changed);
+  }
+  for (QComboBox* box : {CB_MonSpeak, CB_MonUnlock, CB_UnlockRelay}) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
+  }
+}

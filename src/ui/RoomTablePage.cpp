@@ -1,0 +1,325 @@
+#include "ui/RoomTablePage.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "data/DatasetTableModel.h"
+#include "data/MyField.h"
+#include "data/MySimpleADODataset.h"
+#include "device/Device_VKD27S.h"
+#include "lang/LanguageStr.h"
+#include "ui/PageWidgets.h"
+#include "ui/RoomTableDelegate.h"
+
+namespace {
+
+// A grid row as the table holds it, for sorting.
+struct TGridRow {
+  std::vector<QVariant> Values;
+};
+
+}  // namespace
+
+TRoomTablePage::TRoomTablePage(QWidget* page)
+    : QObject(page), FPage(page), FQuery(new TMySimpleADODataset(this)) {
+  FQuery->setObjectName(QStringLiteral("Query_RoomTable"));
+  BuildTable();
+  ResetRoomTable();
+  BuildGrid(page);
+}
+
+TRoomTablePage::~TRoomTablePage() = default;
+
+void TRoomTablePage::BuildTable() {
+  FRoomAddr = FQuery->AddField<TMyIntegerField>(QStringLiteral("RoomAddr"));
+  FRoomAddr->SetMinValue(1);
+  FRoomAddr->SetMaxValue(128);
+  FRoomAddr->SetAlignment(Qt::AlignCenter);
+  FUserCode = FQuery->AddField<TMyWideStringField>(QStringLiteral("UserCode"), 8);
+  FUserCode->SetAlignment(Qt::AlignCenter);
+  FUserName = FQuery->AddField<TMyWideStringField>(QStringLiteral("UserName"), 20);
+  FRoomNo = FQuery->AddField<TMyWideStringField>(QStringLiteral("RoomNo"), 10);
+  FRoomNo->SetVisible(false);
+  FRouterID = FQuery->AddField<TMyIntegerField>(QStringLiteral("RouterID"));
+  FRouterID->SetAlignment(Qt::AlignCenter);
+  FGatewayID = FQuery->AddField<TMyIntegerField>(QStringLiteral("GatewayID"));
+  FGatewayID->SetAlignment(Qt::AlignCenter);
+  FId = FQuery->AddField<TWideStringField>(QStringLiteral("id"), 50);
+  FId->SetVisible(false);
+  FQuery->OnNewRecord = [this](TMySimpleADODataset&) {
+    FId->SetAsString(QUuid::createUuid().toString(QUuid::WithBraces));
+  };
+}
+
+void TRoomTablePage::BuildGrid(QWidget* page) {
+  FModel = new TDatasetTableModel(FQuery, this);
+  connect(FModel, &TDatasetTableModel::FieldError, this, &TRoomTablePage::FieldError);
+  FGrid = new QTableView(page);
+  FGrid->setObjectName(QStringLiteral("Grid_RoomTable"));
+  FGrid->setModel(FModel);
+  FDelegate = new TRoomTableDelegate(FGrid);
+  FGrid->setItemDelegate(FDelegate);
+  FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  FGrid->setSortingEnabled(false);
+  FGrid->setAlternatingRowColors(true);
+  FGrid->verticalHeader()->setDefaultSectionSize(24);
+  FGrid->verticalHeader()->setMinimumWidth(28);
+  QHeaderView* header = FGrid->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setStretchLastSection(true);
+  header->setHighlightSections(false);
+  const int widths[] = {90, 110, 230, 90};
+  for (int column = 0; column < 4; ++column) {
+    FGrid->setColumnWidth(column, widths[column]);
+  }
+  // Moving to another row in the grid moves the table's cursor, which stores the row left.
+  connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && current.row() != FQuery->CurrentRecord()) {
+              Guarded([&] { FQuery->GotoRecord(current.row()); });
+              FollowCursor();
+            }
+          });
+
+  FBtn_DownloadRoomTable = NamedButton("Btn_DownloadRoomTable", page);
+  auto* buttons = new QVBoxLayout;
+  buttons->setSpacing(6);
+  buttons->addWidget(FBtn_DownloadRoomTable);
+  buttons->addSpacing(12);
+  const std::pair<const char*, void (TRoomTablePage::*)()> actions[] = {
+      {"Btn_RT_Insert", &TRoomTablePage::Btn_RT_InsertClick},
+      {"Btn_RT_Edit", &TRoomTablePage::Btn_RT_EditClick},
+      {"Btn_RT_Delete", &TRoomTablePage::Btn_RT_DeleteClick},
+      {"Btn_SortByRoomNo", &TRoomTablePage::Btn_SortByRoomNoClick},
+      {"Btn_SortByName", &TRoomTablePage::Btn_SortByNameClick},
+  };
+  for (const auto& [name, handler] : actions) {
+    QPushButton* button = NamedButton(name, page);
+    connect(button, &QPushButton::clicked, this, handler);
+    buttons->addWidget(button);
+    if (handler == &TRoomTablePage::Btn_RT_DeleteClick) {
+      buttons->addSpacing(12);
+    }
+  }
+  // No exchange format for room tables is defined yet; the two buttons wait for one.
+  for (const char* name : {"Btn_ImportNameList", "Btn_ExportNameList"}) {
+    NamedButton(name, page)->setVisible(false);
+  }
+  buttons->addSpacing(12);
+  FChk_RightStrCode = new QCheckBox(page);
+  FChk_RightStrCode->setObjectName(QStringLiteral("chk_RightStrCode"));
+  buttons->addWidget(FChk_RightStrCode);
+  buttons->addStretch();
+  for (int i = 0; i < buttons->count(); ++i) {
+    if (auto* button = qobject_cast<QPushButton*>(buttons->itemAt(i)->widget())) {
+      button->setMinimumWidth(170);
+    }
+  }
+
+  auto* layout = new QHBoxLayout(page);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setSpacing(16);
+  layout->addWidget(FGrid, 1);
+  layout->addLayout(buttons);
+}
+
+void TRoomTablePage::ApplyLanguage() {
+  ApplyOwnCaptions(FPage, {"Btn_DownloadRoomTable", "Btn_SortByName", "Btn_SortByRoomNo",
+                           "chk_RightStrCode", "Btn_ImportNameList", "Btn_ExportNameList"});
+  ApplyCaptions(FPage, {{"Btn_RT_Insert", "Btn_Insert"},
+                        {"Btn_RT_Edit", "Btn_Edit"},
+                        {"Btn_RT_Delete", "Btn_Delete"}});
+  FRoomAddr->SetDisplayLabel(LangText("Field_Query_NameListAddress"));
+  FRoomNo->SetDisplayLabel(LangText("Field_Query_NameListRoom"));
+  FUserCode->SetDisplayLabel(LangText("Field_Query_NameListUserCode"));
+  FUserName->SetDisplayLabel(LangText("Field_Query_NameListName"));
+  FRouterID->SetDisplayLabel(LangText("Field_Query_NameListRouterID"));
+  FGatewayID->SetDisplayLabel(LangText("Field_Query_NameListGatewayID"));
+  emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+}
+
+template <class Operation>
+void TRoomTablePage::Guarded(Operation operation) {
+  try {
+    operation();
+  } catch (const EVkdError& error) {
+    emit FieldError(error.Message());
+  }
+}
+
+void TRoomTablePage::FollowCursor() {
+  const int row = FQuery->CurrentRecord();
+  const QModelIndex current = FGrid->currentIndex();
+  if (row >= 0 && row != current.row()) {
+    FGrid->setCurrentIndex(FModel->index(row, current.isValid() ? current.column() : 0));
+  }
+}
+
+void TRoomTablePage::ResetRoomTable() {
+  if (FQuery->Active()) {
+    FQuery->Close();
+  }
+  FQuery->CreateDataSet();
+}
+
+void TRoomTablePage::AppendRow(const TNameListItem& item) {
+  FQuery->Append();
+  try {
+    FRoomAddr->SetAsInteger(item.RoomAddr());
+    FUserCode->SetAsString(item.UserCode());
+    FUserName->SetAsString(item.OwnerName());
+    FRouterID->SetAsInteger(item.RouterID());
+    FGatewayID->SetAsInteger(item.GatewayID());
+    FQuery->Post();
+  } catch (...) {
+    FQuery->Cancel();
+    throw;
+  }
+}
+
+QStringList TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& device) {
+  ResetRoomTable();
+  FRefusedRows.clear();
+  QStringList refused;
+  int shown = 0;
+  int number = 0;
+  for (const auto& item : device.NameList()) {
+    ++number;
+    try {
+      AppendRow(*item);
+      ++shown;
+    } catch (const EVkdError& error) {
+      FRefusedRows.push_back({shown, *item});
+      refused << QStringLiteral("%1: %2 = %3, %4 = %5 (%6)")
+                     .arg(number)
+                     .arg(FRoomAddr->DisplayName())
+                     .arg(item->RoomAddr())
+                     .arg(FUserName->DisplayName(), item->OwnerName(), error.Message());
+    }
+  }
+  FQuery->First();
+  FGrid->setCurrentIndex(FModel->index(FQuery->CurrentRecord(), 0));
+  return refused;
+}
+
+void TRoomTablePage::CommitGridEditor() {
+  // An open cell editor lives on the grid's viewport; a menu command does not close it.
+  for (QWidget* editor : FGrid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (editor->isVisible()) {
+      FDelegate->Commit(editor);
+    }
+  }
+}
+
+void TRoomTablePage::CollectRoomTable(TDevice_VKD27S& device) {
+  CommitGridEditor();
+  FQuery->CheckBrowseMode();
+  TNameList list;
+  auto refused = FRefusedRows.cbegin();
+  const auto putBackRefused = [&](int gridPosition) {
+    for (; refused != FRefusedRows.cend() && refused->GridPosition <= gridPosition; ++refused) {
+      list.push_back(std::make_unique<TNameListItem>(refused->Item));
+    }
+  };
+  for (int row = 0; row < FQuery->RowCount(); ++row) {
+    putBackRefused(row);
+    FQuery->GotoRecord(row);
+    if (FUserName->AsString().isEmpty()) {
+      continue;
+    }
+    auto item = std::make_unique<TNameListItem>();
+    item->SetOwnerName(FUserName->AsString());
+    item->SetRoomAddr(FRoomAddr->IsNull() ? 0 : FRoomAddr->AsInteger());
+    item->SetUserCode(FUserCode->AsString());
+    item->SetRouterID(FRouterID->AsInteger());
+    item->SetGatewayID(FGatewayID->AsInteger());
+    list.push_back(std::move(item));
+  }
+  putBackRefused(FQuery->RowCount());
+  device.SetNameList(list);
+  FQuery->First();
+  FollowCursor();
+}
+
+bool TRoomTablePage::RightAlignCode() const {
+  return FChk_RightStrCode->isChecked();
+}
+
+void TRoomTablePage::Btn_RT_InsertClick() {
+  Guarded([&] {
+    FQuery->CheckBrowseMode();  // a row the fields refuse stops the insert here
+    FQuery->Last();
+    FQuery->Append();
+  });
+  FollowCursor();
+  FGrid->setFocus();
+}
+
+void TRoomTablePage::Btn_RT_EditClick() {
+  if (FQuery->State() == TDataSetState::dsBrowse) {
+    Guarded([&] { FQuery->Edit(); });
+  }
+  FollowCursor();
+  if (FGrid->currentIndex().isValid()) {
+    FGrid->setFocus();
+    FGrid->edit(FGrid->currentIndex());
+  }
+}
+
+void TRoomTablePage::Btn_RT_DeleteClick() {
+  if (FQuery->RecordCount() > 0 || FQuery->State() == TDataSetState::dsInsert) {
+    Guarded([&] { FQuery->Delete(); });
+  }
+  FollowCursor();
+}
+
+void TRoomTablePage::Btn_SortByRoomNoClick() {
+  SortRows(false);
+}
+
+void TRoomTablePage::Btn_SortByNameClick() {
+  SortRows(true);
+}
+
+void TRoomTablePage::SortRows(bool byName) {
+  Guarded([&] {
+    FQuery->CheckBrowseMode();
+    std::vector<TGridRow> rows;
+    for (int row = 0; row < FQuery->RowCount(); ++row) {
+      TGridRow gridRow;
+      for (int field = 0; field < FQuery->FieldCount(); ++field) {
+        gridRow.Values.push_back(FQuery->RowValue(row, field));
+      }
+      rows.push_back(std::move(gridRow));
+    }
+    const int key = byName ? FUserName->Index() : FRoomAddr->Index();
+    // Rows without a value go last; equal keys keep their order.
+    std::stable_sort(rows.begin(), rows.end(), [&](const TGridRow& a, const TGridRow& b) {
+      const QVariant& x = a.Values[key];
+      const QVariant& y = b.Values[key];
+      if (x.isNull() || y.isNull()) {
+        return !x.isNull() && y.isNull();
+      }
+      return byName ? x.toString().localeAwareCompare(y.toString()) < 0 : x.toInt() < y.toInt();
+    });
+    ResetRoomTable();
+    for (const TGridRow& row : rows) {
+      FQuery->Append();
+      for (int field = 0; field < FQuery->FieldCount(); ++field) {
+        FQuery->Fields(field)->SetValue(row.Values[field]);
+      }
+      FQuery->Post();
+    }
+    FQuery->First();
+  });
+  FollowCursor();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "device/DeviceItems.h"
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TDatasetTableModel;
+class TRoomTableDelegate;
+class TDevice_VKD27S;
+class TMyIntegerField;
+class TMyWideStringField;
+class TMySimpleADODataset;
+class TWideStringField;
+
+// The Room Table page: the device's room table in an editable grid, with the buttons that
+// add, edit and delete rows and download the table.
+class TRoomTablePage : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TRoomTablePage(QWidget* page);
+  ~TRoomTablePage() override;
+
+  void ApplyLanguage();
+
+  // Empties the grid's table by recreating it.
+  void ResetRoomTable();
+  // Fills the grid from the device's table. A row the grid's fields refuse (a room address
+  // of 0 or above 128) is left out of the grid but kept for CollectRoomTable; the result
+  // describes each such row, one line a row, and is empty when every row was shown.
+  QStringList ShowRoomTable(const TDevice_VKD27S& device);
+  // Rebuilds the device's table from the grid's rows that have a user name, with the rows
+  // the grid could not show put back where they were.
+  void CollectRoomTable(TDevice_VKD27S& device);
+
+  // Hands a cell editor that is still open to the table.
+  void CommitGridEditor();
+
+  bool RightAlignCode() const;
+
+  TMySimpleADODataset* Query_RoomTable() const { return FQuery; }
+  QTableView* Grid_RoomTable() const { return FGrid; }
+  QPushButton* Btn_DownloadRoomTable() const { return FBtn_DownloadRoomTable; }
+
+  void Btn_RT_InsertClick();
+  void Btn_RT_EditClick();
+  void Btn_RT_DeleteClick();
+  void Btn_SortByRoomNoClick();
+  void Btn_SortByNameClick();
+
+ signals:
+  // A refused grid edit; the frame shows it.
+  void FieldError(const QString& message);
+
+ private:
+  struct TRefusedRow {
+    int GridPosition;  // how many shown rows came before it
+    TNameListItem Item;
+  };
+
+  void BuildTable();
+  void BuildGrid(QWidget* page);
+  void AppendRow(const TNameListItem& item);
+  void FollowCursor();
+  void SortRows(bool byName);
+  // Runs a table operation, reporting a refusal instead of throwing it.
+  template <class Operation>
+  void Guarded(Operation operation);
+
+  QWidget* FPage;
+  TMySimpleADODataset* FQuery;
+  TMyIntegerField* FRoomAddr = nullptr;
+  TMyWideStringField* FUserCode = nullptr;
+  TMyWideStringField* FUserName = nullptr;
+  TMyWideStringField* FRoomNo = nullptr;
+  TMyIntegerField* FRouterID = nullptr;
+  TMyIntegerField* FGatewayID = nullptr;
+  TWideStringField* FId = nullptr;
+  TDatasetTableModel* FModel = nullptr;
+  QTableView* FGrid = nullptr;
+  TRoomTableDelegate* FDelegate = nullptr;
+  QPushButton* FBtn_DownloadRoomTable = nullptr;
+  QCheckBox* FChk_RightStrCode = nullptr;
+  std::vector<TRefusedRow> FRefusedRows;
+};
