@@ -26,11 +26,14 @@ inline constexpr TOpMessage kInputModeLengthError{"APP_InputModeLengthError",
                                                   "Input Mode must be 8 characters!"};
 }  // namespace OpMsg
 
-// Tips shown while a long operation runs (language keys).
+// Tips shown while a long operation runs.
 namespace OpTip {
-inline constexpr const char* kUploadingDevProperty = "APP_UploadingDevProperty";
-inline constexpr const char* kUploadingProjectName = "APP_UploadingProjectName";
-inline constexpr const char* kUploadingDeviceName = "APP_UploadingDeviceName";
+inline constexpr TOpMessage kUploadingDevProperty{"APP_UploadingDevProperty",
+                                                  "Uploading device property...."};
+inline constexpr TOpMessage kUploadingProjectName{"APP_UploadingProjectName",
+                                                  "Uploading project name"};
+inline constexpr TOpMessage kUploadingDeviceName{"APP_UploadingDeviceName",
+                                                 "Uploading device name"};
 // Carries a "%d" for the record being read.
-inline constexpr const char* kUploadingNameList = "APP_UploadingNameList";
+inline constexpr TOpMessage kUploadingNameList{"APP_UploadingNameList", "Uploading name list %d"};
 }  // namespace OpTip

@@ -15,8 +15,12 @@ void TOpProgress::Step() {
   Report();
 }
 
-void TOpProgress::SetTip(const QString& key, int record, int recordCount) {
-  FState.TipKey = key;
+void TOpProgress::SetTip(const TOpMessage& tip, int record, int recordCount) {
+  FState.TipKey = QString::fromLatin1(tip.Key);
+  FState.TipText =
+      QString::fromUtf8(tip.Text)
+          .replace(QLatin1String("%d"), record > 0 ? QString::number(record) : QString())
+          .trimmed();
   FState.Record = record;
   FState.RecordCount = recordCount;
   Report();

@@ -3,11 +3,14 @@
 #include <QString>
 #include <functional>
 
+#include "ops/OpMessages.h"
+
 // Where a long operation stands, as its progress bar and tip show it.
 struct TProgressState {
   int Position = 0;
   int Max = 0;
   QString TipKey;       // language key of the tip; empty: no tip
+  QString TipText;      // its English text, with the record number in place of a "%d"
   int Record = 0;       // the record being read (from 1) for a tip with a number, else 0
   int RecordCount = 0;  // how many records there are, with Record
 };
@@ -27,7 +30,7 @@ class TOpProgress {
   void Start(int max);
   // One step on; a position past the maximum stays at the maximum (the bar stays full).
   void Step();
-  void SetTip(const QString& key, int record = 0, int recordCount = 0);
+  void SetTip(const TOpMessage& tip, int record = 0, int recordCount = 0);
 
   const TProgressState& State() const { return FState; }
 

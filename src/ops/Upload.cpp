@@ -70,7 +70,7 @@ void UploadAll(IDeviceLink& link, TDevice_VKD27S& device, TStationLists& lists,
 }
 
 void UploadDevProperty(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress) {
-  progress.SetTip(QString::fromLatin1(OpTip::kUploadingDevProperty));
+  progress.SetTip(OpTip::kUploadingDevProperty);
   const auto reply = ReadInformation(link);
   device.SetMonTime(reply->MonTime());
   device.SetWaitTime(reply->WaitTime());
@@ -92,25 +92,25 @@ QStringList UploadLanguageList(IDeviceLink& link) {
 }
 
 void UploadAdvParams(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress) {
-  progress.SetTip(QString::fromLatin1(OpTip::kUploadingDevProperty));
+  progress.SetTip(OpTip::kUploadingDevProperty);
   StoreAdvParams(ReadAdvParams(link), device);
   device.SetDataChanged(true);
 }
 
 void UploadProjectName(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress) {
-  progress.SetTip(QString::fromLatin1(OpTip::kUploadingProjectName));
+  progress.SetTip(OpTip::kUploadingProjectName);
   device.SetProjectName(AnsiToText(ReadTag(link, ItemType::kProjectName)->ProjectName()));
   device.SetDataChanged(true);
 }
 
 void UploadDeviceName(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress) {
-  progress.SetTip(QString::fromLatin1(OpTip::kUploadingDeviceName));
+  progress.SetTip(OpTip::kUploadingDeviceName);
   device.SetDeviceName(AnsiToText(ReadTag(link, ItemType::kDeviceName)->DeviceName()));
   device.SetDataChanged(true);
 }
 
 void UploadNameList(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress) {
-  const QString tip = QString::fromLatin1(OpTip::kUploadingNameList);
+  const TOpMessage& tip = OpTip::kUploadingNameList;
   progress.SetTip(tip);
   const int count = ReadListCount(link, ItemType::kRoomTable);
   TNameList list;

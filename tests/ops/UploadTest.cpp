@@ -140,6 +140,7 @@ TEST_P(UploadTest, FillsTheDeviceTheListsAndTheRoomTable) {
                                           [](const TProgressState& s) { return s.Record > 0; });
   ASSERT_NE(lastRecordTip, states.rend());
   EXPECT_EQ(lastRecordTip->TipKey, "APP_UploadingNameList");
+  EXPECT_EQ(lastRecordTip->TipText, "Uploading name list 3");
   EXPECT_EQ(lastRecordTip->Record, 3);
   EXPECT_EQ(lastRecordTip->RecordCount, 3);
 }
