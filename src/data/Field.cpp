@@ -108,9 +108,8 @@ QString TField::AsString() const {
 }
 
 void TField::SetAsString(const QString& value) {
-  // An empty text clears every column but a text column.
-  const auto kind = StorageOf(FDataType);
-  if (value.isEmpty() && kind != TStorageKind::Text) {
+  // An empty text is no value, also in a text column, so a required column must get one.
+  if (value.isEmpty()) {
     Clear();
   } else {
     StoreValue(value);

@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 
+#include "data/FieldTexts.h"
 #include "device/FileErrors.h"
 
 namespace {
@@ -43,7 +44,7 @@ QStringConverter::Encoding DetectEncoding(const QByteArray& bytes, qsizetype& bo
 }  // namespace
 
 EInvalidFileError::EInvalidFileError()
-    : EVkdError(QStringLiteral("Invalid file"), QStringLiteral("APP_InvalidFile")) {}
+    : EVkdError(LangTextOr("APP_InvalidFile", "Invalid file"), QStringLiteral("APP_InvalidFile")) {}
 
 QByteArray ReadXmlFileBytes(const QString& fileName) {
   QFile file(fileName);

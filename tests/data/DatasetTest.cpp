@@ -146,6 +146,7 @@ TEST(DatasetTest, EditingRules) {
   EXPECT_EQ(MessageOf([&] { t.table.Post(); }),
             QStringLiteral("Field 'Card No.' must have a value"));
   EXPECT_EQ(t.table.State(), TDataSetState::dsInsert);
+  t.cardNo->SetAsString(QString());
   EXPECT_EQ(MessageOf([&] { t.table.First(); }),
             QStringLiteral("Field 'Card No.' must have a value"));
   t.table.Cancel();

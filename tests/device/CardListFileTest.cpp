@@ -1,6 +1,7 @@
 // Card list files: reading the original layout, writing it back, and refusing other files.
 #include <gtest/gtest.h>
 
+#include "data/FieldTexts.h"
 #include "device/Device_VKD27S.h"
 #include "device/FileErrors.h"
 #include "device/FileFixtures.h"
@@ -109,6 +110,22 @@ TEST_F(CardListFileTest, OtherFilesAreRefusedAndTheMasterCardsKept) {
     EXPECT_EQ(add, QStringLiteral("in-add"));
     EXPECT_EQ(del, QStringLiteral("in-del"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InvalidFileTextTest, ComesFromTheLanguageTableWhenOneIsInstalled) {
+  SetLangTextResolver([](const QString& key) {
+    return key == QLatin1String("APP_InvalidFile") ? QString::fromUtf8("Ungültige Datei")
+                                                   : QString();
+  });
+  const EInvalidFileError translated;
+  SetLangTextResolver(nullptr);
+  EXPECT_EQ(translated.Message(), QString::fromUtf8("Ungültige Datei"));
+  EXPECT_EQ(translated.Key(), QStringLiteral("APP_InvalidFile"));
+  EXPECT_EQ(EInvalidFileError().Message(), QStringLiteral("Invalid file"));
 }
 
 }  // namespace
