@@ -38,38 +38,34 @@ struct TConfigValues {
   QString LanguageCode;
 };
 
-// Reads the attributes of ComPort and Language among the children of Root; anything else in
-// the file is passed over. Returns an error text, empty when the file is sound.
+// Reads the attributes of ComPort and Language among the children of Root; other elements
+// are passed over. Returns an error text, empty when the file is sound.
 QString ParseConfig(const QByteArray& data, TConfigValues& values) {
   QXmlStreamReader xml(data);
-  bool rootFound = false;
+  if (!xml.readNextStartElement()) {
+    return xml.hasError() ? xml.errorString() : QStringLiteral("it is empty");
+  }
+  if (xml.name() != u"Root") {
+    return QStringLiteral("it has no Root element");
+  }
   while (xml.readNextStartElement()) {
-    if (xml.name() != u"Root") {
-      xml.skipCurrentElement();
-      continue;
-    }
-    rootFound = true;
-    while (xml.readNextStartElement()) {
-      const QXmlStreamAttributes attributes = xml.attributes();
-      if (xml.name() == u"ComPort" && !values.HasPort) {
-        bool ok = false;
-        values.PortNum = attributes.value(QLatin1String("PortNum")).toInt(&ok);
-        if (!ok || values.PortNum < 1) {
-          return QStringLiteral("the port number is missing or not a number");
-        }
-        values.HasPort = true;
-        values.DevicePath = attributes.value(QLatin1String("Device")).toString();
-      } else if (xml.name() == u"Language" && !values.HasLanguage) {
-        values.HasLanguage = true;
-        values.LanguageCode = attributes.value(QLatin1String("Language")).toString();
+    const QXmlStreamAttributes attributes = xml.attributes();
+    if (xml.name() == u"ComPort" && !values.HasPort) {
+      bool ok = false;
+      values.PortNum = attributes.value(QLatin1String("PortNum")).toInt(&ok);
+      if (!ok || values.PortNum < 1) {
+        return QStringLiteral("the port number is missing or not a number");
       }
-      xml.skipCurrentElement();
+      values.HasPort = true;
+      values.DevicePath = attributes.value(QLatin1String("Device")).toString();
+    } else if (xml.name() == u"Language" && !values.HasLanguage) {
+      values.HasLanguage = true;
+      values.LanguageCode = attributes.value(QLatin1String("Language")).toString();
     }
+    xml.skipCurrentElement();
   }
-  if (xml.hasError()) {
-    return xml.errorString();
-  }
-  return rootFound ? QString() : QStringLiteral("it has no Root element");
+  // What follows the end of Root is never read.
+  return xml.hasError() ? xml.errorString() : QString();
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest/QTest>
+
+#include "AppFixture.h"
+#include "app/CommSettingForm.h"
+
+using CommSettingFormTest = TAppFolderTest;
+
+TEST_F(CommSettingFormTest, ShowsTheStoredPortAndStoresTheChosenOneOnOk) {
+  SetComPortNum(3);
+  TCommSettingForm form(nullptr);
+  QComboBox* list = form.findChild<QComboBox*>(QStringLiteral("Edit_ComPort"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->currentData().toInt(), 3);
+  EXPECT_TRUE(list->currentText().startsWith(QStringLiteral("COM3 ")));
+  EXPECT_TRUE(list->itemText(0).contains(QStringLiteral("/dev/ttyS0")));
+  EXPECT_EQ(form.findChild<QSpinBox*>(QStringLiteral("Edit_BaudRate"))->value(), 9615);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Com Setting"));
+
+  list->setCurrentIndex(11);
+  QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(ComPortNum(), 12);
+  EXPECT_EQ(ComBaudRate(), 9615);
+  EXPECT_TRUE(ComDevicePath().isEmpty());
+}
+
+struct TTypedPort {
+  int StoredPort;
+  const char* Typed;  // null: keep what the dialog shows
+  bool Accepted;
+  int Port;
+  const char* Path;
+};
+
+class CommSettingTypedTest : public TAppFolderTest,
+                             public ::testing::WithParamInterface<TTypedPort> {};
+
+TEST_P(CommSettingTypedTest, TypedPortsAreTakenOrRefused) {
+  const TTypedPort& c = GetParam();
+  SetComPortNum(c.StoredPort);
+  TCommSettingForm form(nullptr);
+  QComboBox* list = form.findChild<QComboBox*>(QStringLiteral("Edit_ComPort"));
+  if (c.Typed != nullptr) {
+    list->setEditText(QLatin1String(c.Typed));
+  }
+  QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
+  EXPECT_EQ(form.result() == QDialog::Accepted, c.Accepted);
+  EXPECT_EQ(FBoxes.Shown.size(), c.Accepted ? 0 : 1);
+  EXPECT_EQ(ComPortNum(), c.Port);
+  EXPECT_EQ(ComDevicePath(), QLatin1String(c.Path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, CommSettingTypedTest,
+    ::testing::Values(TTypedPort{15, nullptr, true, 15, ""},  // outside the list, kept
+                      TTypedPort{1, "com7", true, 7, ""},
+                      TTypedPort{2, "/dev/ttyUSB7", true, 2, "/dev/ttyUSB7"},
+                      TTypedPort{2, "banana", false, 2, ""}, TTypedPort{2, "COM0", false, 2, ""}));

@@ -1,0 +1,158 @@
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "AppFixture.h"
+#include "DoorStationSim.h"
+#include "app/MainForm.h"
+#include "app/Program.h"
+#include "app/StatusImages.h"
+#include "app/StatusPanel.h"
+#include "app/ViewLogForm.h"
+#include "lang/LanguageStr.h"
+#include "ui/DefDeviceWorkFrame.h"
+
+namespace {
+
+constexpr int kLinkWaitMs = 5000;
+
+}  // namespace
+
+// The status bar and the link labels against a simulated door station on a pseudo-terminal.
+class MainFormLinkTest : public TAppFolderTest {
+ protected:
+  void StartStation(TSimOptions options = {}) {
+    FSim = std::make_unique<TDoorStationSim>(std::move(options));
+    QString error;
+    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    SetComDevicePath(FSim->PortPath());
+  }
+
+  void StartWindow() {
+    StartUpSettings(QString());
+    FForm = std::make_unique<TMainForm>();
+    FForm->FormActivate();
+  }
+
+  TStatusPanel* ComPanel() const { return FForm->StatusPanel(0); }
+  TStatusPanel* DevicePanel() const { return FForm->StatusPanel(1); }
+  bool Blinking(const char* timer) const {
+    return FForm->findChild<QTimer*>(QLatin1String(timer))->isActive();
+  }
+  bool LinkedLabelShown() const {
+    return !FForm->DefDeviceWorkFrame()->Label_PDevLink()->isHidden() &&
+           FForm->DefDeviceWorkFrame()->Label_PDevUnLink()->isHidden();
+  }
+  QString ModelText() const {
+    return FForm->findChild<QLabel*>(QStringLiteral("Label_Model"))->text();
+  }
+
+  std::unique_ptr<TDoorStationSim> FSim;
+  std::unique_ptr<TMainForm> FForm;
+};
+
+TEST_F(MainFormLinkTest, NoPortBlinksBothPanelsAndSaysWhy) {
+  SetComDevicePath(FFolder.filePath(QStringLiteral("no-such-tty")));
+  StartWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Blinking("ComUnlinkTimer"); }, kLinkWaitMs));
+  EXPECT_TRUE(Blinking("DevUnlinkTimer"));
+  EXPECT_FALSE(LinkedLabelShown());
+  EXPECT_TRUE(ComPanel()->toolTip().contains(QStringLiteral("no such device")))
+      << ComPanel()->toolTip().toStdString();
+
+  // Blinking: the picture and the text go and come back.
+  const int before = ComPanel()->ImageIndex();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ComPanel()->ImageIndex() != before; }, 1500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ComPanel()->ImageIndex() == siPortClosed; }, 1500));
+  EXPECT_EQ(ComPanel()->Text(), LangText("APP_Com"));
+}
+
+TEST_F(MainFormLinkTest, PanelsFollowTheStationComingAndGoing) {
+  TSimOptions options;
+  options.ParamVer = '1';
+  StartStation(options);
+  FSim->SetAnswerProbes(false);
+  StartWindow();
+
+  // Port open, nobody answers.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ComPanel()->ImageIndex() == siPortOpen; }, kLinkWaitMs));
+  EXPECT_FALSE(Blinking("ComUnlinkTimer"));
+  EXPECT_TRUE(Blinking("DevUnlinkTimer"));
+  EXPECT_FALSE(FForm->DeviceLinked());
+  EXPECT_EQ(FForm->ParamVer(), '0');
+
+  // The station answers.
+  FSim->SetAnswerProbes(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->DeviceLinked(); }, kLinkWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Blinking("DevUnlinkTimer"); }, 1000));
+  EXPECT_EQ(DevicePanel()->ImageIndex(), siDeviceLinked);
+  EXPECT_EQ(DevicePanel()->Text(), LangText("APP_Device"));
+  EXPECT_TRUE(LinkedLabelShown());
+  EXPECT_EQ(FForm->ParamVer(), '1');
+  EXPECT_TRUE(FBoxes.Shown.isEmpty() || FBoxes.Shown[0].Text != LangText("APP_InvalidDeviceLink"));
+
+  // Unplugged: the device panel blinks again and the identity shows "Unknown".
+  FSim->SetAnswerProbes(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Blinking("DevUnlinkTimer"); }, kLinkWaitMs));
+  EXPECT_FALSE(FForm->DeviceLinked());
+  EXPECT_FALSE(LinkedLabelShown());
+  EXPECT_EQ(ModelText(), LangText("APP_Unknown"));
+  EXPECT_EQ(ComPanel()->ImageIndex(), siPortOpen);
+}
+
+TEST_F(MainFormLinkTest, AnotherModelIsRefusedAndNeverCountsAsLinked) {
+  TSimOptions options;
+  options.Model = "VKD27X";
+  StartStation(options);
+  StartWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoxes.Shown.isEmpty(); }, kLinkWaitMs));
+  EXPECT_EQ(FBoxes.Shown[0].Kind, TScriptedBoxes::TKind::Error);
+  EXPECT_EQ(FBoxes.Shown[0].Text, LangText("APP_InvalidDeviceLink"));
+  QTest::qWait(300);
+  EXPECT_FALSE(FForm->DeviceLinked());
+  EXPECT_TRUE(Blinking("DevUnlinkTimer"));
+}
+
+TEST_F(MainFormLinkTest, ViewLogShowsOnlyTheLinesSinceItWasLastOpened) {
+  StartStation();
+  StartWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->DeviceLinked(); }, kLinkWaitMs));
+
+  const auto openLog = [&] {
+    QStringList shown;
+    QTimer::singleShot(50, [&] {
+      auto* dialog = qobject_cast<TViewLogForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      const QString text = dialog->LogList()->toPlainText();
+      shown = text.isEmpty() ? QStringList() : text.split(u'\n');
+      dialog->accept();
+    });
+    FForm->findChild<QAction*>(QStringLiteral("MM_Help_ViewLog"))->trigger();
+    return shown;
+  };
+  const QStringList first = openLog();
+  ASSERT_FALSE(first.isEmpty());
+  static const QRegularExpression line(QStringLiteral("^[0-9]+:   [0-9A-F]+$"));
+  for (const QString& text : first) {
+    EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+  }
+  const QStringList second = openLog();
+  const QSet<QString> firstLines(first.begin(), first.end());
+  for (const QString& text : second) {
+    EXPECT_FALSE(firstLines.contains(text)) << text.toStdString();
+  }
+}
+
+TEST_F(MainFormLinkTest, ClosingStopsSupervisionAndTheThread) {
+  StartStation();
+  StartWindow();
+  ASSERT_NE(FForm->CommThread(), nullptr);
+  EXPECT_TRUE(FForm->close());
+  EXPECT_EQ(FForm->CommThread(), nullptr);
+  EXPECT_FALSE(Blinking("RS485MonTimer"));
+}

@@ -1,0 +1,117 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "AppFixture.h"
+#include "app/CommSettingForm.h"
+#include "app/MainForm.h"
+#include "app/Program.h"
+#include "app/StatusPanel.h"
+#include "lang/LanguageStr.h"
+#include "ui/DefDeviceWorkFrame.h"
+
+namespace {
+
+// Runs action on the next modal dialog of type T once it is up.
+template <class T>
+void OnNextDialog(std::function<void(T*)> action) {
+  QTimer::singleShot(20, [action] {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      action(dialog);
+    } else {
+      OnNextDialog<T>(action);
+    }
+  });
+}
+
+}  // namespace
+
+class MainFormTest : public TAppFolderTest {
+ protected:
+  std::unique_ptr<TMainForm> Start() {
+    StartUpSettings(QString());
+    return std::make_unique<TMainForm>();
+  }
+
+  static QAction* Item(const TMainForm& form, const char* name) {
+    return form.findChild<QAction*>(QLatin1String(name));
+  }
+};
+
+TEST_F(MainFormTest, StoredSlovakIsMarkedAndMissingLanguagesAreHidden) {
+  Ship({QStringLiteral("SKY"), QStringLiteral("DEU")});
+  WriteConfig("<Root><ComPort PortNum=\"1\"/><Language Language=\"SKY\"/></Root>");
+  const auto form = Start();
+  EXPECT_TRUE(Item(*form, "MM_Setting_Language_Slovak")->isChecked());
+  EXPECT_FALSE(Item(*form, "MM_Setting_Language_English")->isChecked());
+  EXPECT_TRUE(Item(*form, "MM_Setting_Language_German")->isVisible());
+  EXPECT_FALSE(Item(*form, "MM_Setting_Language_French")->isVisible());
+  EXPECT_EQ(form->windowTitle(),
+            ShippedText("SKY", "ApplicationTitle") + " - " + ShippedText("SKY", "APP_UnNamed"));
+}
+
+TEST_F(MainFormTest, SwitchingLanguageRetextsEveryCaptionAndRewritesTheSettings) {
+  Ship({QStringLiteral("DEU")});
+  const auto form = Start();
+  Item(*form, "MM_Setting_Language_German")->trigger();
+
+  const char* const actions[][2] = {
+      {"MM_File_New", "Label_MM_File_New"},
+      {"MM_File_Open", "Label_MM_File_Open"},
+      {"MM_File_Save", "Label_MM_File_Save"},
+      {"MM_File_SaveAs", "Label_MM_File_SaveAs"},
+      {"MM_File_Exit", "Label_MM_File_Exit"},
+      {"MM_Setting_Com", "Label_MM_Setting_Com"},
+      {"MM_Help_Content", "Label_MM_Help_Content"},
+      {"MM_Help_ViewLog", "Label_MM_Help_ViewLog"},
+      {"MM_Setting_Language_German", "Language_German"},
+  };
+  for (const auto& [name, key] : actions) {
+    EXPECT_EQ(Item(*form, name)->text(), ShippedText("DEU", key)) << name;
+  }
+  const char* const menus[][2] = {{"MM_File", "Label_MM_File"},
+                                  {"MM_Setting", "Label_MM_Setting"},
+                                  {"MM_Help", "Label_MM_Help"},
+                                  {"MM_Setting_Language", "Label_MM_Setting_Language"}};
+  for (const auto& [name, key] : menus) {
+    EXPECT_EQ(form->findChild<QMenu*>(QLatin1String(name))->title(), ShippedText("DEU", key))
+        << name;
+  }
+  const auto* pages = form->findChild<QTabWidget*>(QStringLiteral("WorkPage"));
+  EXPECT_EQ(pages->tabText(0), ShippedText("DEU", "Label_PageInfo"));
+  EXPECT_TRUE(Item(*form, "MM_Setting_Language_German")->isChecked());
+  EXPECT_TRUE(ReadConfig().contains("<Language Language=\"DEU\"/>"));
+
+  // Dialogs made after the switch speak the new language.
+  TCommSettingForm dialog(form.get());
+  EXPECT_EQ(dialog.windowTitle(), ShippedText("DEU", "Title_ComSetting"));
+  EXPECT_EQ(dialog.Btn_Cancel()->text(), ShippedText("DEU", "Btn_Cancel"));
+}
+
+TEST_F(MainFormTest, ComSettingOkStoresThePortAndCancelWritesNothing) {
+  const auto form = Start();
+  OnNextDialog<TCommSettingForm>([](TCommSettingForm* dialog) {
+    dialog->Edit_ComPort()->setCurrentIndex(4);
+    QTest::mouseClick(dialog->Btn_OK(), Qt::LeftButton);
+  });
+  Item(*form, "MM_Setting_Com")->trigger();
+  EXPECT_TRUE(ReadConfig().contains("PortNum=\"5\" BaudRate=\"9615\""));
+
+  QFile::remove(AppFile("Config.xml"));
+  OnNextDialog<TCommSettingForm>([](TCommSettingForm* dialog) {
+    dialog->Edit_ComPort()->setCurrentIndex(7);
+    QTest::mouseClick(dialog->Btn_Cancel(), Qt::LeftButton);
+  });
+  Item(*form, "MM_Setting_Com")->trigger();
+  EXPECT_FALSE(QFileInfo::exists(AppFile("Config.xml")));
+  EXPECT_EQ(ComPortNum(), 5);
+}
