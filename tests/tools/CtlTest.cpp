@@ -1,0 +1,153 @@
+// vkd27ctl as a user runs it: the built program against the built simulator program.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Program(const QString& name) {
+  return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+struct TRun {
+  int Status = -1;
+  QString Out;
+  QString Err;
+};
+
+TRun RunCtl(const QStringList& args) {
+  QProcess p;
+  p.start(Program(QStringLiteral("vkd27ctl")), args);
+  p.waitForFinished(20000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+class CtlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFileInfo::exists(Program(QStringLiteral("vkd27ctl"))) ||
+        !QFileInfo::exists(Program(QStringLiteral("vkd27-sim")))) {
+      GTEST_SKIP() << "vkd27ctl and vkd27-sim are not built beside the tests";
+    }
+  }
+
+  // Starts the simulator program and gives the port it serves.
+  QString StartSim(const QStringList& args = {}) {
+    FSim.start(Program(QStringLiteral("vkd27-sim")), args);
+    EXPECT_TRUE(FSim.waitForStarted());
+    EXPECT_TRUE(FSim.waitForReadyRead(5000));
+    return QString::fromLocal8Bit(FSim.readLine()).trimmed();
+  }
+
+  void TearDown() override {
+    if (FSim.state() != QProcess::NotRunning) {
+      FSim.terminate();
+      FSim.waitForFinished(3000);
+    }
+  }
+
+  QProcess FSim;
+};
+
+TEST_F(CtlTest, WrongCommandLinesExitWithUsageStatusAndOneLine) {
+  const QStringList cases[] = {
+      {},
+      {QStringLiteral("frobnicate")},
+      {QStringLiteral("raw")},
+      {QStringLiteral("raw"), QStringLiteral("3")},
+      {QStringLiteral("raw"), QStringLiteral("31"), QStringLiteral("303")},
+      {QStringLiteral("raw"), QStringLiteral("31"), QStringLiteral("30"), QStringLiteral("30")},
+      {QStringLiteral("probe"), QStringLiteral("--reply")},
+      {QStringLiteral("probe"), QStringLiteral("--port")},
+      {QStringLiteral("set"), QStringLiteral("a.ddx")},
+  };
+  for (const QStringList& args : cases) {
+    const TRun r = RunCtl(args);
+    const std::string what = args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(r.Status, 2) << what;
+    EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << what << ": " << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.isEmpty()) << what;
+  }
+}
+
+TEST_F(CtlTest, HelpListsEveryCommand) {
+  const TRun r = RunCtl({QStringLiteral("--help")});
+  EXPECT_EQ(r.Status, 0);
+  for (const char* command :
+       {"probe", "raw CODE", "show FILE", "set FILE.ddx", "--port", "--json", "--log"}) {
+    EXPECT_TRUE(r.Out.contains(QLatin1String(command))) << command;
+  }
+}
+
+TEST_F(CtlTest, ProbePrintsModelAndParameterVersion) {
+  const QString port = StartSim({QStringLiteral("--param-version"), QStringLiteral("1")});
+  const TRun text = RunCtl({QStringLiteral("--port"), port, QStringLiteral("probe")});
+  EXPECT_EQ(text.Status, 0) << text.Err.toStdString();
+  EXPECT_EQ(text.Out, QStringLiteral("model: VKD27S\nparamVersion: 1\n"));
+
+  const TRun json =
+      RunCtl({QStringLiteral("probe"), QStringLiteral("--json"), QStringLiteral("--port=") + port});
+  ASSERT_EQ(json.Status, 0) << json.Err.toStdString();
+  const QJsonObject object = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+  EXPECT_EQ(object.value(QStringLiteral("model")).toString(), QStringLiteral("VKD27S"));
+  EXPECT_EQ(object.value(QStringLiteral("paramVersion")).toString(), QStringLiteral("1"));
+}
+
+TEST_F(CtlTest, RawPrintsTheReplyPayloadAndWritesTheLog) {
+  const QString port = StartSim();
+  QTemporaryDir dir;
+  const QString log = dir.filePath(QStringLiteral("comm.log"));
+  const TRun r =
+      RunCtl({QStringLiteral("--port"), port, QStringLiteral("--log"), log, QStringLiteral("raw"),
+              QStringLiteral("C8"), QStringLiteral("30"), QStringLiteral("--reply")});
+  ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out, QStringLiteral("3046A7A245\n"));  // version "0", no card at the reader
+
+  QFile file(log);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines =
+      QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QRegularExpression form(QStringLiteral("^\\d+:   [0-9A-F]+$"));
+  for (const QString& line : lines) {
+    EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
+  }
+  EXPECT_TRUE(lines.join(QLatin1Char(' ')).contains(QStringLiteral(":   02C8303130")));
+}
+
+TEST_F(CtlTest, RequestWithoutReplyIsDoneOnTheAcknowledgement) {
+  const QString port = StartSim();
+  const TRun r = RunCtl({QStringLiteral("--port"), port, QStringLiteral("--json"),
+                         QStringLiteral("raw"), QStringLiteral("35"), QStringLiteral("30")});
+  EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out, QStringLiteral("{\"acknowledged\":true}\n"));
+}
+
+TEST_F(CtlTest, NoStationOrNoReplyExitsWithThree) {
+  const QString port = StartSim({QStringLiteral("--no-probe-answer")});
+  for (const QStringList& command :
+       {QStringList{QStringLiteral("probe")},
+        QStringList{QStringLiteral("raw"), QStringLiteral("30"), QStringLiteral("30")}}) {
+    const TRun r = RunCtl(QStringList{QStringLiteral("--port"), port} + command);
+    EXPECT_EQ(r.Status, 3) << command.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1);
+  }
+}
+
+TEST_F(CtlTest, PortThatCannotBeOpenedIsAnErrorWithItsReason) {
+  const TRun r = RunCtl(
+      {QStringLiteral("--port"), QStringLiteral("/dev/vkd27-missing"), QStringLiteral("probe")});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, QStringLiteral("vkd27ctl: /dev/vkd27-missing: no such device\n"));
+}
+
+}  // namespace
