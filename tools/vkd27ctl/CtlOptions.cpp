@@ -55,6 +55,37 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {},
        {QStringLiteral("-o")}},
+      {QStringLiteral("info"),
+       QStringLiteral("info"),
+       QStringLiteral("Print the station's identity, voltages and access control facts."),
+       0,
+       0,
+       {},
+       {}},
+      {QStringLiteral("upload"),
+       QStringLiteral("upload -o FILE.ddx"),
+       QStringLiteral("Read everything from the station and save it as a device file. With\n"
+                      "--json, also print every value read, the advanced parameters, counters\n"
+                      "and tone and language names included (the file does not carry them)."),
+       0,
+       0,
+       {},
+       {QStringLiteral("-o")}},
+      {QStringLiteral("download"),
+       QStringLiteral("download FILE.ddx [--no-params] [--no-tags] [--no-room-table]\n"
+                      "           [--advanced] [--right-align]"),
+       QStringLiteral("Write a device file to the station: the basic parameters, the two\n"
+                      "tags and the room table (named rows only, numbered from 1), in this\n"
+                      "order. --advanced also writes the advanced parameters the file\n"
+                      "carries over the station's own, and sets the station's clock to this\n"
+                      "computer's. --right-align puts the owner names of a version \"1\"\n"
+                      "room table in reverse character order."),
+       1,
+       1,
+       {QStringLiteral("--no-params"), QStringLiteral("--no-tags"),
+        QStringLiteral("--no-room-table"), QStringLiteral("--advanced"),
+        QStringLiteral("--right-align")},
+       {}},
   };
   return commands;
 }

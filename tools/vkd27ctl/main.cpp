@@ -8,6 +8,7 @@
 #include "CtlOptions.h"
 #include "FileCommands.h"
 #include "LinkCommands.h"
+#include "StationCommands.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
   static const QMap<QString, TLinkHandler> handlers{
       {QStringLiteral("probe"), RunProbeCommand},
       {QStringLiteral("raw"), RunRawCommand},
+      {QStringLiteral("info"), RunInfoCommand},
+      {QStringLiteral("upload"), RunUploadCommand},
+      {QStringLiteral("download"), RunDownloadCommand},
   };
   return handlers;
 }
@@ -46,6 +50,9 @@ int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& er
 bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
   if (options.Command == QLatin1String("raw")) {
     return CheckRawArguments(options, err);
+  }
+  if (options.Command == QLatin1String("upload")) {
+    return CheckUploadArguments(options, err);
   }
   return true;
 }
