@@ -8,7 +8,7 @@
 TStatusPanel::TStatusPanel(const QString& name, int width, QWidget* parent)
     : QWidget(parent), FImage(new QLabel(this)), FText(new QLabel(this)) {
   setObjectName(name);
-  setMinimumWidth(width);
+  setFixedWidth(width);
   FImage->setFixedSize(16, 16);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 0, 4, 0);
