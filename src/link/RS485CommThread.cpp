@@ -83,9 +83,9 @@ void TRS485CommThread::run() {
       failed = true;  // the cycle ends; the next one starts afresh
     }
     if (!FRS485Comm.Opened()) {
-      // A vanished device: whatever answers when it comes back is a new link.
+      // A vanished device: whatever answers when it comes back is a new link. A reply
+      // wait in progress runs out through SuperviseTimeouts, which reports it.
       FDeviceLinked = false;
-      FWantDataReturnType = wdrNone;
     }
     msleep(failed ? T.ErrorPause : T.IdlePause);
   }

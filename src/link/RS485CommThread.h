@@ -63,6 +63,7 @@ class TRS485CommThread : public QThread {
 
   // Places cmd (packed) and blocks until the thread reports its outcome, or until
   // its time-out plus 2000 ms when the thread never does (for example, not running).
+  // Throws EEncodeError when the payload is too long for a frame.
   TCmdExecuteResult ExecuteCommand(const TBaseDeviceCmd& cmd);
 
   // Log lines gathered since the last take, oldest first; dropped receives how many

@@ -205,21 +205,46 @@ TEST_F(LinkTest, UnpluggedStationIsLostAndAnnouncedAgainWhenBack) {
   EXPECT_TRUE(WaitFor([&] { return ModelCount() == 2 && FThread->DeviceLinked(); }));
 }
 
-TEST_F(LinkTest, StationVanishingDuringACommandClosesThePortUntilItReturns) {
+// The station vanishes while a command is under way: the thread reports the time-out
+// itself (well before the caller's own limit), then reopens the port when it is back.
+struct TVanishCase {
+  const char* Name;
+  quint8 Code;
+  bool WantReply;
+  std::function<void(TDoorStationSim&)> Stall;
+};
+
+class VanishTest : public LinkTest, public ::testing::WithParamInterface<TVanishCase> {};
+
+TEST_P(VanishTest, CommandTimesOutAndTheLinkComesBack) {
   WaitLinked();
-  FSim->DropAcks(100);
-  auto pending = std::async(std::launch::async, [&] { return Execute(0x30, kWriteBasic, false); });
+  const TVanishCase& c = GetParam();
+  c.Stall(*FSim);
+  const auto start = Clock::now();
+  auto pending = std::async(std::launch::async, [&] {
+    return Execute(c.Code, c.Code == 0x30 ? kWriteBasic : kReadInfo, c.WantReply, 1000);
+  });
   QThread::msleep(150);
   FSim->Vanish();
   EXPECT_TRUE(pending.get().ExecuteTimeOut);
+  EXPECT_LT(Ms(Clock::now() - start), 1000 + 1500);
   EXPECT_TRUE(WaitFor([&] { return !FThread->Connected(); }));
   EXPECT_FALSE(FThread->DeviceLinked());
 
   FSim->DropAcks(0);
+  FSim->SetReplyDelay(0);
   ASSERT_TRUE(FSim->Return());
   ASSERT_TRUE(WaitFor([&] { return FThread->Connected() && ModelCount() == 2; }));
-  EXPECT_TRUE(Execute(0x30, kWriteBasic, false).ExecuteSucc);
+  EXPECT_TRUE(Execute(0x31, kReadInfo, true).ExecuteSucc);
 }
+
+INSTANTIATE_TEST_SUITE_P(Station, VanishTest,
+                         ::testing::Values(TVanishCase{"DuringRetries", 0x30, false,
+                                                       [](TDoorStationSim& s) { s.DropAcks(100); }},
+                                           TVanishCase{
+                                               "DuringReplyWait", 0x31, true,
+                                               [](TDoorStationSim& s) { s.SetReplyDelay(5000); }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(LinkTest, LogHoldsEveryByteStringSentAndReceived) {
   WaitLinked();
