@@ -32,6 +32,7 @@ inline constexpr const char* kNotEditing = "Dataset not in edit or insert mode";
 inline constexpr const char* kDataSetClosed = "Cannot perform this operation on a closed dataset";
 inline constexpr const char* kDataSetOpen = "Cannot perform this operation on an open dataset";
 inline constexpr const char* kDataSetEmpty = "Cannot perform this operation on an empty dataset";
+inline constexpr const char* kNoSuchRecord = "Record %s does not exist";
 }  // namespace FieldTexts
 
 // pattern with each "%s" replaced by the next argument, in order.

@@ -107,7 +107,7 @@ void TMySimpleADODataset::GotoRecord(int index) {
   CheckActive();
   CheckBrowseMode();
   if (index < 0 || index >= RowCount()) {
-    throw EDatabaseError(QStringLiteral("Record %1 does not exist").arg(index));
+    throw EDatabaseError(FormatFieldText(FieldTexts::kNoSuchRecord, QString::number(index)));
   }
   MoveTo(index);
 }
