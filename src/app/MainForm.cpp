@@ -194,7 +194,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
   // A timer, not a sleep: the window paints while the splash is still up.
-  QTimer::singleShot(kSplashPauseMs, this, [this] {
+  QTimer::singleShot(kSplashPauseMs, Qt::PreciseTimer, this, [this] {
     if (FSplash) {
       FSplash->HideSplash();
     }

@@ -1,11 +1,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplashScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -15,6 +18,7 @@
 #include "app/CommSettingForm.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
+#include "app/SplashForm.h"
 #include "app/StatusPanel.h"
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -114,4 +118,66 @@ TEST_F(MainFormTest, ComSettingOkStoresThePortAndCancelWritesNothing) {
   Item(*form, "MM_Setting_Com")->trigger();
   EXPECT_FALSE(QFileInfo::exists(AppFile("Config.xml")));
   EXPECT_EQ(ComPortNum(), 5);
+}
+
+struct TCloseCase {
+  const char* Name;
+  TConfirmResult Answer;  // to "save the changed device data?"
+  bool ChooseFile;        // a file is chosen in the save dialog
+  bool Closes;
+};
+
+TEST_F(MainFormTest, ClosingWithChangedDataAsksAndCancelKeepsTheProgramRunning) {
+  const TCloseCase cases[] = {
+      {"no: closes without saving", TConfirmResult::No, false, true},
+      {"yes, save dialog cancelled: stays open", TConfirmResult::Yes, false, false},
+      {"yes, file chosen: saves and closes", TConfirmResult::Yes, true, true},
+  };
+  for (const TCloseCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetComDevicePath(AppFile(QStringLiteral("no-such-tty")));
+    const auto form = Start();
+    form->FormActivate();
+    form->findChild<QLineEdit*>(QStringLiteral("Edit_ProjectName"))->setText("Block A");
+    ASSERT_TRUE(form->DefDeviceWorkFrame()->DataChanged());
+    const QString file = AppFile(QStringLiteral("saved.ddx"));
+    QFile::remove(file);
+    FBoxes.Shown.clear();
+    FBoxes.Answers = {c.Answer};
+    FBoxes.FileNames = {c.ChooseFile ? file : QString()};
+
+    EXPECT_EQ(form->close(), c.Closes);
+    ASSERT_FALSE(FBoxes.Shown.isEmpty());
+    EXPECT_EQ(FBoxes.Shown[0].Text, LangText("APP_ConfirmFileSave"));
+    EXPECT_EQ(form->CommThread() != nullptr, !c.Closes);
+    EXPECT_EQ(form->findChild<QTimer*>(QStringLiteral("RS485MonTimer"))->isActive(), !c.Closes);
+    EXPECT_EQ(QFileInfo::exists(file), c.ChooseFile);
+  }
+}
+
+TEST_F(MainFormTest, ShowingTheWindowStartsTheLinkOnceItIsActive) {
+  SetComDevicePath(AppFile(QStringLiteral("no-such-tty")));
+  const auto form = Start();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->CommThread() != nullptr; }, 2000));
+  const TRS485CommThread* thread = form->CommThread();
+  EXPECT_TRUE(form->findChild<QTimer*>(QStringLiteral("RS485MonTimer"))->isActive());
+  form->FormActivate();  // a later activation changes nothing
+  EXPECT_EQ(form->CommThread(), thread);
+}
+
+TEST_F(MainFormTest, SplashStaysThreeSecondsWithoutHoldingUpTheWindow) {
+  const auto splash = std::make_unique<TSplashForm>();
+  ASSERT_TRUE(splash->SplashScreen()->isVisible());  // shown also without Splash.png
+  StartUpSettings(QString());
+  TMainForm form(splash.get());
+  QElapsedTimer shown;
+  shown.start();
+  form.show();
+  EXPECT_TRUE(form.isVisible());
+  QTest::qWait(100);
+  EXPECT_TRUE(splash->SplashScreen()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !splash->SplashScreen()->isVisible(); }, 4000));
+  EXPECT_GE(shown.elapsed(), 2500);
 }
