@@ -54,7 +54,7 @@ TEST(AdvParamsWidths, WrongWidthIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(link.Sent, std::vector<quint8>{0x40});
 }
 
-TEST(ChoiceOrKeep, OnlyAnIndexOfTheListIsTaken) {
+TEST(NoMinusOneIndex, ChoiceOrKeepTakesOnlyAnIndexOfTheList) {
   struct Case {
     int Selected, Count, Device, Expected;
   };
@@ -68,6 +68,14 @@ TEST(ChoiceOrKeep, OnlyAnIndexOfTheListIsTaken) {
     EXPECT_EQ(ChoiceOrKeep(c.Selected, c.Count, c.Device), c.Expected)
         << c.Selected << " of " << c.Count;
   }
+}
+
+TEST(NoMinusOneIndex, AnIndexFromAFileThatNamesNoItemIsNeverSent) {
+  FakeLink link;
+  TAdvParams p = ValidAdvParams();
+  p.ToneSelect = -1;
+  EXPECT_THROW(DownloadAdvParams(link, p), EEncodeError);
+  EXPECT_TRUE(link.Sent.empty());
 }
 
 TEST(ErrorStops, EachOperationStopsWithItsKey) {
