@@ -70,10 +70,14 @@ void PrintJson(const QJsonObject& object, QTextStream& out) {
   out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
+// A value in double quotes on one line: quotes, backslashes and line breaks escaped.
 QString Quote(const QString& text) {
   QString escaped = text;
   escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-      .replace(QLatin1Char('"'), QLatin1String("\\\""));
+      .replace(QLatin1Char('"'), QLatin1String("\\\""))
+      .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+      .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+      .replace(QLatin1Char('\t'), QLatin1String("\\t"));
   return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
