@@ -14,6 +14,12 @@ TDatasetTableModel::TDatasetTableModel(TMySimpleADODataset* dataSet, QObject* pa
   connect(dataSet, &TMySimpleADODataset::AboutToRemoveRow, this,
           [this](int row) { beginRemoveRows({}, row, row); });
   connect(dataSet, &TMySimpleADODataset::RowRemoved, this, [this] { endRemoveRows(); });
+  // A table that goes first leaves an empty model, never columns of fields that are gone.
+  connect(dataSet, &QObject::destroyed, this, [this] {
+    beginResetModel();
+    FColumns.clear();
+    endResetModel();
+  });
   connect(dataSet, &TMySimpleADODataset::RowChanged, this, [this](int row) {
     if (!FColumns.empty()) {
       emit dataChanged(index(row, 0), index(row, static_cast<int>(FColumns.size()) - 1));

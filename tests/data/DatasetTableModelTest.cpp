@@ -81,4 +81,16 @@ TEST(DatasetTableModelTest, EditsPassTheFieldChecks) {
   EXPECT_EQ(t.model.data(t.model.index(0, 1)).toString(), QStringLiteral("Flat 1"));
 }
 
+TEST(DatasetTableModelTest, OutlivesItsTable) {
+  auto table = std::make_unique<TMySimpleADODataset>();
+  table->AddField<TIntegerField>(QStringLiteral("No"));
+  table->CreateDataSet();
+  TDatasetTableModel model(table.get());
+  EXPECT_EQ(model.columnCount(), 1);
+  table.reset();
+  EXPECT_EQ(model.columnCount(), 0);
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(model.flags(model.index(0, 0)), Qt::NoItemFlags);
+}
+
 }  // namespace
