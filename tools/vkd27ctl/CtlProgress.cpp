@@ -21,6 +21,15 @@ TCtlProgress::~TCtlProgress() {
   }
 }
 
+void TCtlProgress::Done() {
+  if (FTerminal) {
+    TProgressState state = FProgress.State();
+    state.Position = state.Max;
+    state.TipText = QStringLiteral("done");
+    DrawBar(state);
+  }
+}
+
 void TCtlProgress::Show(const TProgressState& state) {
   if (FTerminal) {
     DrawBar(state);

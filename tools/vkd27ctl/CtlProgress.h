@@ -15,6 +15,8 @@ class TCtlProgress {
   TCtlProgress& operator=(const TCtlProgress&) = delete;
 
   TOpProgress& Progress() { return FProgress; }
+  // Shows a full bar: an operation may end before its estimate (a short room table).
+  void Done();
 
  private:
   void Show(const TProgressState& state);

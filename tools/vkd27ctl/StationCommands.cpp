@@ -196,6 +196,7 @@ int RunUploadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& ou
     {
       TCtlProgress progress(err, QStringLiteral("upload"));
       UploadAll(station, device, lists, progress.Progress());
+      progress.Done();
     }
     device.SaveToFile(file);
   } catch (const EVkdError& e) {
@@ -232,6 +233,7 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
   try {
     TCtlProgress progress(err, QStringLiteral("download"));
     written = RunDownload(station, device, plan, progress.Progress());
+    progress.Done();
   } catch (const EVkdError& e) {
     return Report(e, err);
   }
