@@ -6,9 +6,11 @@
 #include "app/StatusImages.h"
 
 TStatusPanel::TStatusPanel(const QString& name, int width, QWidget* parent)
-    : QWidget(parent), FImage(new QLabel(this)), FText(new QLabel(this)) {
+    : QWidget(parent), FWidth(width), FImage(new QLabel(this)), FText(new QLabel(this)) {
   setObjectName(name);
-  setFixedWidth(width);
+  // At least the designed width, wider when a language's text needs it.
+  setMinimumWidth(width);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   FImage->setFixedSize(16, 16);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 0, 4, 0);

@@ -18,6 +18,7 @@ class TStatusPanel : public QWidget {
 
  private:
   int FImageIndex = -1;
+  int FWidth;
   QLabel* FImage;
   QLabel* FText;
 };

@@ -3,6 +3,35 @@
 #include "app/Abort.h"
 #include "app/MessageBoxes.h"
 #include "common/Errors.h"
+#include "lang/LanguageKeys.h"
+#include "lang/LanguageStr.h"
+
+namespace {
+
+// The error's text in the current language when it names a language key, else its own.
+QString ErrorText(const EVkdError& error) {
+  const QString& key = error.Key();
+  if (!key.isEmpty() && LanguageKeyIndex(key) >= 0 && !LangText(key).isEmpty()) {
+    return LangText(key);
+  }
+  return error.Message();
+}
+
+void ReportEscapedException(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    // The operation was abandoned on purpose and has said all it had to say.
+  } catch (const EVkdError& e) {
+    ShowError(ErrorText(e));
+  } catch (const std::exception& e) {
+    ShowError(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ShowError(QStringLiteral("An unexpected error ended the operation."));
+  }
+}
+
+}  // namespace
 
 TVkdApplication::TVkdApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -12,19 +41,5 @@ bool TVkdApplication::notify(QObject* receiver, QEvent* event) {
   } catch (...) {
     ReportEscapedException(std::current_exception());
     return false;
-  }
-}
-
-void ReportEscapedException(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-    // The operation was abandoned on purpose and has said all it had to say.
-  } catch (const EVkdError& e) {
-    ShowError(e.Message());
-  } catch (const std::exception& e) {
-    ShowError(QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    ShowError(QStringLiteral("An unexpected error ended the operation."));
   }
 }

@@ -13,6 +13,3 @@ class TVkdApplication : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 };
-
-// What notify does with an exception that reached it; exposed for the tests.
-void ReportEscapedException(std::exception_ptr error);

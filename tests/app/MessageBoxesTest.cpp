@@ -60,6 +60,9 @@ TEST_F(MessageBoxesTest, EscapedErrorsEndTheOperationNotTheProgram) {
       {"abort", [] { Abort(); }, ""},
       {"error stop", [] { ShowErrorAndAbort(QStringLiteral("stopped")); }, "stopped"},
       {"core error", [] { throw EDecodeError(QStringLiteral("bad length")); }, "bad length"},
+      {"core error with a language key",
+       [] { throw EVkdError(QStringLiteral("file?"), QStringLiteral("APP_InvalidFile")); },
+       "Invalid file"},
       {"std error", [] { throw std::runtime_error("out of range"); }, "out of range"},
       {"anything", [] { throw 42; }, "An unexpected error ended the operation."},
   };
