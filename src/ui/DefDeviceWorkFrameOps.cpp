@@ -9,8 +9,8 @@
 
 #include "app/Abort.h"
 #include "app/MessageBoxes.h"
-#include "device/Device_VKD27S.h"
 #include "common/Errors.h"
+#include "device/Device_VKD27S.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -159,9 +160,17 @@ void TRoomTablePage::Guarded(Operation operation) {
 void TRoomTablePage::FollowCursor() {
   const int row = FQuery->CurrentRecord();
   const QModelIndex current = FGrid->currentIndex();
-  if (row >= 0 && row != current.row()) {
-    FGrid->setCurrentIndex(FModel->index(row, current.isValid() ? current.column() : 0));
+  if (row < 0 || row == current.row()) {
+    return;
   }
+  const QModelIndex target = FModel->index(row, current.isValid() ? current.column() : 0);
+  {
+    // The view stores the row it leaves; a row the table has just started must stay open.
+    const QSignalBlocker quiet(FGrid->selectionModel());
+    FGrid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  }
+  FGrid->scrollTo(target);
+  FGrid->viewport()->update();
 }
 
 void TRoomTablePage::ResetRoomTable() {
@@ -207,7 +216,7 @@ QStringList TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& device) {
     }
   }
   FQuery->First();
-  FGrid->setCurrentIndex(FModel->index(FQuery->CurrentRecord(), 0));
+  FollowCursor();
   return refused;
 }
 

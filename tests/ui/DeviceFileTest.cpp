@@ -1,0 +1,180 @@
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+
+#include "WorkFrameFixture.h"
+#include "app/ApplicationTitle.h"
+#include "device/Device_VKD27S.h"
+
+namespace {
+
+using TKind = TScriptedBoxes::TKind;
+
+}  // namespace
+
+class DeviceFileTest : public WorkFrameTest {
+ protected:
+  QString DeviceFile(const char* name) const { return FFolder.filePath(QLatin1String(name)); }
+
+  void Trigger(const char* action) {
+    Run([&] { FForm->findChild<QAction*>(QLatin1String(action))->trigger(); });
+  }
+
+  // Every editor value a device file carries, as one list.
+  QStringList PageValues() const {
+    return {QString::number(Spin("Edit_MonTime")),
+            QString::number(Spin("Edit_WaitTime")),
+            QString::number(Spin("Edit_TalkTime")),
+            QString::number(Spin("Edit_UnlockTime")),
+            QString::number(Index("CB_MonSpeak")),
+            QString::number(Index("CB_MonUnlock")),
+            QString::number(Index("CB_UnlockRelay")),
+            QString::number(Index("CB_DoorplateMode")),
+            QString::number(Spin("Edit_ToneVolume")),
+            QString::number(Index("CB_DateMode")),
+            QString::number(Index("CB_TimeMode")),
+            QString::number(Index("CB_QX_DCC")),
+            QString::number(Index("CB_WorkingMode")),
+            Text("Edit_ProjectName"),
+            Text("Edit_DeviceName")};
+  }
+};
+
+TEST_F(DeviceFileTest, SaveThenOpenGivesBackEveryValue) {
+  FSim->WithStation([this](TSimStation& s) {
+    s.ProjectName = "Tower B";
+    s.DeviceName = "Gate 2";
+    s.RoomTable = {{1, Entry(12, QStringLiteral("101"), QStringLiteral("Smith"), 2, 7)},
+                   {2, Entry(3, QStringLiteral("102"), QStringLiteral("Jones"))}};
+    return 0;
+  });
+  FFrame->Btn_UploadClick();
+  Find<QSpinBox>("Edit_MonTime")->setValue(77);
+  Find<QComboBox>("CB_WorkingMode")->setCurrentIndex(3);
+  Find<QComboBox>("CB_DateMode")->setCurrentIndex(1);
+  const QStringList saved = PageValues();
+  const QStringList rows = GridRows();
+  const QString file = DeviceFile("station.ddx");
+  FBoxes.FileNames = {file};
+  FFrame->SaveAs();
+  EXPECT_FALSE(FFrame->DataChanged());
+  EXPECT_EQ(FForm->windowTitle(), MakeApplicationTitle(file));
+
+  FFrame->NewDevice();
+  ASSERT_NE(PageValues(), saved);
+  ASSERT_TRUE(GridRows().isEmpty());
+  FBoxes.FileNames = {file};
+  FFrame->LoadFromFile();
+
+  EXPECT_EQ(PageValues(), saved);
+  EXPECT_EQ(GridRows(), rows);
+  EXPECT_FALSE(FFrame->DataChanged());
+  EXPECT_EQ(ApplicationTitle(), MakeApplicationTitle(file));
+  EXPECT_TRUE(BoxTexts(TKind::Error).isEmpty());
+}
+
+TEST_F(DeviceFileTest, NamelessGridRowsAreNeitherSavedNorDropped) {
+  auto* table = RoomTable();
+  for (const char* name : {"Smith", "", "Jones"}) {
+    FFrame->findChild<QPushButton*>(QStringLiteral("Btn_RT_Insert"))->click();
+    table->FieldByName(QStringLiteral("RoomAddr"))->SetAsInteger(table->RowCount());
+    table->FieldByName(QStringLiteral("UserName"))->SetAsString(QLatin1String(name));
+  }
+  FBoxes.FileNames = {DeviceFile("rows.ddx")};
+  FFrame->Save();  // no file yet: asks for one
+
+  ASSERT_EQ(FFrame->Device().NameList().size(), 2u);
+  EXPECT_EQ(FFrame->Device().NameList()[1]->OwnerName(), QStringLiteral("Jones"));
+  EXPECT_EQ(GridRows().size(), 3);
+}
+
+// The question before New, Open and closing: No drops the changes, Yes saves them, and a
+// cancelled save dialog stops the action.
+struct TQueryCase {
+  const char* Name;
+  const char* Action;
+  TConfirmResult Answer;
+  bool ChooseFile;
+  bool Saved;
+  bool ActionRan;
+};
+
+class UnsavedChangesTest : public DeviceFileTest,
+                           public ::testing::WithParamInterface<TQueryCase> {};
+
+TEST_P(UnsavedChangesTest, AsksBeforeDroppingChanges) {
+  const TQueryCase& c = GetParam();
+  const QString file = DeviceFile("asked.ddx");
+  Find<QSpinBox>("Edit_TalkTime")->setValue(222);
+  ASSERT_TRUE(FFrame->DataChanged());
+  FBoxes.Answers = {c.Answer};
+  FBoxes.FileNames = {c.ChooseFile ? file : QString()};
+  if (QString(c.Action) == QLatin1String("close")) {
+    const bool closed = FForm->close();
+    EXPECT_EQ(closed, c.ActionRan);
+  } else {
+    Trigger(c.Action);
+  }
+
+  ASSERT_EQ(BoxTexts(TKind::YesNo),
+            QStringList{QStringLiteral("The device data has changed,Do you want save?")});
+  EXPECT_EQ(QFile::exists(file), c.Saved);
+  if (c.Saved) {
+    TDevice_VKD27S saved;
+    saved.LoadFromFile(file);
+    EXPECT_EQ(saved.TalkTime(), 222);
+  }
+  if (QString(c.Action) == QLatin1String("MM_File_New")) {
+    EXPECT_EQ(Spin("Edit_TalkTime"), c.ActionRan ? 90 : 222);
+  }
+  if (QString(c.Action) == QLatin1String("MM_File_Open")) {
+    EXPECT_EQ(BoxTexts(TKind::OpenFile).size(), c.ActionRan ? 1 : 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, UnsavedChangesTest,
+    ::testing::Values(
+        TQueryCase{"NewNo", "MM_File_New", TConfirmResult::No, false, false, true},
+        TQueryCase{"NewYes", "MM_File_New", TConfirmResult::Yes, true, true, true},
+        TQueryCase{"NewSaveCancelled", "MM_File_New", TConfirmResult::Yes, false, false, false},
+        TQueryCase{"OpenYes", "MM_File_Open", TConfirmResult::Yes, true, true, true},
+        TQueryCase{"OpenSaveCancelled", "MM_File_Open", TConfirmResult::Yes, false, false, false},
+        TQueryCase{"CloseNo", "close", TConfirmResult::No, false, false, true},
+        TQueryCase{"CloseSaveCancelled", "close", TConfirmResult::Yes, false, false, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A room table row the grid refuses (address 0 or above 128) is still kept: the grid shows
+// the others, the user is told once, and saving keeps every row in its place.
+TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
+  TDevice_VKD27S source;
+  TNameList rows;
+  const std::pair<int, const char*> table[] = {
+      {5, "Adams"}, {0, "Baker"}, {7, "Clark"}, {200, "Dunn"}, {9, "Evans"}};
+  for (const auto& [addr, name] : table) {
+    auto item = std::make_unique<TNameListItem>();
+    item->SetRoomAddr(addr);
+    item->SetOwnerName(QLatin1String(name));
+    rows.push_back(std::move(item));
+  }
+  source.SetNameList(rows);
+  const QString file = DeviceFile("refused.ddx");
+  source.SaveToFile(file);
+
+  FBoxes.FileNames = {file};
+  FFrame->LoadFromFile();
+  const QStringList errors = BoxTexts(TKind::Error);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("Baker")));
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("Dunn")));
+  EXPECT_EQ(GridRows(), (QStringList{"5||Adams|0|0", "7||Clark|0|0", "9||Evans|0|0"}));
+
+  FFrame->Save();
+  TDevice_VKD27S reloaded;
+  reloaded.LoadFromFile(file);
+  QStringList names;
+  for (const auto& item : reloaded.NameList()) {
+    names << QStringLiteral("%1 %2").arg(item->RoomAddr()).arg(item->OwnerName());
+  }
+  EXPECT_EQ(names, (QStringList{"5 Adams", "0 Baker", "7 Clark", "200 Dunn", "9 Evans"}));
+}
