@@ -30,7 +30,7 @@ QWidget* EditorTab(QTabWidget* pager, const char* name, std::initializer_list<TR
   grid->setVerticalSpacing(8);
   for (const TRow& row : rows) {
     row.Editor->setParent(tab);
-    row.Editor->setFixedWidth(kEditorWidth);
+    FitEditor(row.Editor, kEditorWidth);
     QLabel* caption = NamedLabel(row.Caption, tab);
     caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
     AddEditorRow(grid, caption, row.Editor, NoteLabel(row.Note, tab));

@@ -32,6 +32,7 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
   FAdvance.ApplyLanguage(FWorkPage->widget(2));
   FRoomTable->ApplyLanguage();
   FChk_ScanFromDevice->setText(LangText("Label_Chk_ScanFromDevice"));
+  FitButtons(this);
   if (FDevice->Model().isEmpty()) {
     ClearDevInfo();
   } else {

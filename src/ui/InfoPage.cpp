@@ -78,6 +78,7 @@ void TInfoPage::Build(QWidget* page) {
   Btn_ClearTags = NamedButton("Btn_ClearTags", tagBox);
   Btn_DownloadTags = NamedButton("Btn_DownloadTags", tagBox);
   auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
   buttons->addWidget(Btn_ClearTags);
   buttons->addWidget(Btn_DownloadTags);
   buttons->addStretch();

@@ -9,10 +9,16 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "lang/LanguageStr.h"
 
 namespace {
+
+// Room around a button's caption, so that no language's text touches the frame.
+constexpr int kButtonPadding = 36;
+constexpr int kMinButtonWidth = 110;
+constexpr int kMinButtonHeight = 28;
 
 template <class W>
 W* Named(W* widget, const char* name) {
@@ -50,6 +56,12 @@ QPushButton* NamedButton(const char* name, QWidget* parent) {
 QLineEdit* NamedEdit(const char* name, QWidget* parent, bool readOnly) {
   QLineEdit* edit = Named(new QLineEdit(parent), name);
   edit->setReadOnly(readOnly);
+  if (readOnly) {
+    // Values the station reports: they should not look like something to type into.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+  }
   return edit;
 }
 
@@ -66,6 +78,15 @@ QComboBox* NamedList(const char* name, int count, QWidget* parent) {
     box->addItem(QString());
   }
   return box;
+}
+
+void FitEditor(QWidget* editor, int minWidth) {
+  editor->setMinimumWidth(minWidth);
+  if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  }
+  // Every editor of a column as wide as the widest.
+  editor->setSizePolicy(QSizePolicy::Expanding, editor->sizePolicy().verticalPolicy());
 }
 
 void AddEditorRow(QGridLayout* grid, QLabel* caption, QWidget* editor, QLabel* note) {
@@ -96,6 +117,14 @@ void ApplyItems(QComboBox* box, std::initializer_list<const char*> keys) {
   int i = 0;
   for (const char* key : keys) {
     box->setItemText(i++, LangText(key));
+  }
+}
+
+void FitButtons(QWidget* root) {
+  for (QPushButton* button : root->findChildren<QPushButton*>()) {
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    button->setMinimumWidth(std::max(kMinButtonWidth, text + kButtonPadding));
+    button->setMinimumHeight(kMinButtonHeight);
   }
 }
 

@@ -23,6 +23,9 @@ QSpinBox* NamedSpin(const char* name, int min, int max, QWidget* parent);
 // A drop-down list of count items (texted later), or of no items.
 QComboBox* NamedList(const char* name, int count, QWidget* parent);
 
+// At least minWidth wide; a list grows with its longest item, in any language.
+void FitEditor(QWidget* editor, int minWidth);
+
 // One editor row of a parameter grid: caption, editor, description.
 void AddEditorRow(QGridLayout* grid, QLabel* caption, QWidget* editor, QLabel* note);
 
@@ -39,6 +42,9 @@ void ApplyCaptions(QWidget* root, std::initializer_list<TCaptionKey> captions);
 void ApplyOwnCaptions(QWidget* root, std::initializer_list<const char*> names);
 // Re-texts the items of a list from keys, keeping the chosen item.
 void ApplyItems(QComboBox* box, std::initializer_list<const char*> keys);
+
+// Gives every button under root room for its caption; run after the captions change.
+void FitButtons(QWidget* root);
 
 // Chooses item index, or none when the list has no such item.
 void SelectItem(QComboBox* box, int index);

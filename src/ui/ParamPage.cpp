@@ -54,7 +54,7 @@ void TParamPage::Build(QWidget* page) {
       {"Label_PUnLockRelay", CB_UnlockRelay, "Label_FUnLockRelay"},
   };
   for (const auto& row : rows) {
-    row.Editor->setFixedWidth(kEditorWidth);
+    FitEditor(row.Editor, kEditorWidth);
     AddEditorRow(grid, Caption(row.Caption, group), row.Editor, NoteLabel(row.Note, group));
   }
   grid->setColumnStretch(2, 1);

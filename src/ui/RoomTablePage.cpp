@@ -120,11 +120,6 @@ void TRoomTablePage::BuildGrid(QWidget* page) {
   FChk_RightStrCode->setObjectName(QStringLiteral("chk_RightStrCode"));
   buttons->addWidget(FChk_RightStrCode);
   buttons->addStretch();
-  for (int i = 0; i < buttons->count(); ++i) {
-    if (auto* button = qobject_cast<QPushButton*>(buttons->itemAt(i)->widget())) {
-      button->setMinimumWidth(170);
-    }
-  }
 
   auto* layout = new QHBoxLayout(page);
   layout->setContentsMargins(16, 16, 16, 16);
