@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/AppPath.h"
 #include "app/MainForm.h"
@@ -207,8 +208,9 @@ void TDefDeviceWorkFrame::ClearDevInfo() {
 }
 
 void TDefDeviceWorkFrame::StepProgress(int position) {
-  FProgressBar->setValue(position < 0 ? std::min(FProgressBar->value() + 1, FProgressBar->maximum())
-                                      : position);
+  // The bar ignores a value past its end; a long operation's bar then simply stays full.
+  const int next = position < 0 ? FProgressBar->value() + 1 : position;
+  FProgressBar->setValue(std::clamp(next, 0, FProgressBar->maximum()));
   FProgressBar->setVisible(true);
   FProgressBar->repaint();
   PumpEvents();

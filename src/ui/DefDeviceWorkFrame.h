@@ -99,7 +99,6 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
-  QString FSaveSerialNo;
   std::optional<TCusLabelList> FCusLabelList;
   // Rows of the last ShowRoomTable the grid refused, to be reported once it is safe to ask.
   QStringList FRefusedRows;

@@ -57,7 +57,6 @@ void TDefDeviceWorkFrame::Btn_UploadClick() {
   }
   FLabel_UploadTip->setVisible(true);
   RunDeviceOperation([this] {
-    FSaveSerialNo = FDevice->Serial();
     TStationLists lists;
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
     UploadAll(*FLink, *FDevice, lists, progress, [&](TUploadStep step) {
