@@ -7,11 +7,9 @@
 #include "link/RS485CommThread.h"
 
 class QAction;
-class QActionGroup;
 class QFrame;
 class QMenu;
 class QTimer;
-class QToolBar;
 class TDefDeviceWorkFrame;
 class TSplashForm;
 class TStatusPanel;
@@ -84,8 +82,6 @@ class TMainForm : public QMainWindow {
   QPointer<TSplashForm> FSplash;
   bool FShown = false;
   QFrame* FBKPanel = nullptr;
-  QToolBar* FToolBar = nullptr;
-  QActionGroup* FLanguageGroup = nullptr;
   TStatusPanel* FStatusPanels[3] = {};
   QTimer* FRS485MonTimer = nullptr;
   QTimer* FComUnlinkTimer = nullptr;

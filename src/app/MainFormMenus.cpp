@@ -56,16 +56,16 @@ void TMainForm::BuildMenus() {
           this, &TMainForm::ShowComSetting);
   QMenu* languages = setting->addMenu(QString());
   languages->setObjectName(QStringLiteral("MM_Setting_Language"));
-  FLanguageGroup = new QActionGroup(this);
-  FLanguageGroup->setExclusive(true);
+  auto* languageGroup = new QActionGroup(this);
+  languageGroup->setExclusive(true);
   for (const TLanguageMenuItem& item : kLanguageMenuItems) {
     QAction* action = AddAction(languages, item.Name, QString());
     action->setCheckable(true);
-    FLanguageGroup->addAction(action);
+    languageGroup->addAction(action);
     const QString code = QLatin1String(item.Code);
     connect(action, &QAction::triggered, this, [this, code] { SwitchLanguage(code); });
   }
-  FLanguageGroup->actions().constFirst()->setChecked(true);  // English until a file says more
+  languageGroup->actions().constFirst()->setChecked(true);  // English until a file says more
 
   QMenu* help = AddMenu(bar, "MM_Help", QStringLiteral("&Help"));
   connect(AddAction(help, "MM_Help_Content", QStringLiteral("&Content")), &QAction::triggered, this,
@@ -75,9 +75,9 @@ void TMainForm::BuildMenus() {
 }
 
 void TMainForm::BuildToolBar() {
-  FToolBar = addToolBar(QString());
-  FToolBar->setObjectName(QStringLiteral("ToolBar"));
-  FToolBar->setVisible(false);
+  QToolBar* toolBar = addToolBar(QString());
+  toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setVisible(false);
   struct TButton {
     const char* Name;
     const char* Caption;
@@ -92,9 +92,9 @@ void TMainForm::BuildToolBar() {
   };
   for (const TButton& button : kButtons) {
     if (button.GroupBreak) {
-      FToolBar->addSeparator();
+      toolBar->addSeparator();
     }
-    QAction* action = FToolBar->addAction(QLatin1String(button.Caption));
+    QAction* action = toolBar->addAction(QLatin1String(button.Caption));
     action->setObjectName(QLatin1String(button.Name));
     auto* menuItem = findChild<QAction*>(QLatin1String(button.MenuItem));
     connect(action, &QAction::triggered, menuItem, &QAction::trigger);
