@@ -28,6 +28,8 @@ class MainFormLinkTest : public TAppFolderTest {
  protected:
   void StartStation(TSimOptions options = {}) {
     FSim = std::make_unique<TDoorStationSim>(std::move(options));
+    FBoxes.Answers = {TConfirmResult::No};  // do not read the whole new station
+
     QString error;
     ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
     SetComDevicePath(FSim->PortPath());
