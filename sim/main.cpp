@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
   if (const int at = returnAt.Value(parser, -1); at >= 0) {
     QTimer::singleShot(at, &app, [&sim, &err] {
       QString reason;
-      if (!sim.Return(&reason)) {
+      if (sim.Return(&reason)) {
+        QTextStream(stdout) << sim.PortPath() << Qt::endl;  // a new terminal without --link
+      } else {
         err << "vkd27-sim: " << reason << Qt::endl;
       }
     });

@@ -96,18 +96,20 @@ TEST_F(LinkTest, DataCommandAcknowledgedOnThirdAttemptStillGetsItsReply) {
   EXPECT_EQ(FramesWith(0x31).size(), 3u);
 }
 
-TEST_F(LinkTest, LateReplyTimesOutAndIsNotHandedToTheNextCommand) {
+TEST_F(LinkTest, LateReplyIsAcknowledgedAndDroppedAfterTheTimeOut) {
   WaitLinked();
   FSim->ClearHistory();
   FSim->SetReplyDelay(700);
-  const TCmdExecuteResult late = Execute(0x31, kReadInfo, true, 300);
-  EXPECT_TRUE(late.ExecuteTimeOut);
+  EXPECT_TRUE(Execute(0x31, kReadInfo, true, 300).ExecuteTimeOut);
   FSim->SetReplyDelay(0);
-  // The stray reply arrives while nothing waits for it: acknowledged and dropped.
+  FSim->WithStation([](TSimStation& s) { s.TalkTime = 99; });
+  // The stray reply arrives while nothing waits for it.
   EXPECT_TRUE(WaitFor([&] { return FramesWith(Proto::kPcAckCode).size() == 1; }));
-  const TCmdExecuteResult next = Execute(0x30, kWriteBasic, false);
-  EXPECT_TRUE(next.ExecuteSucc);
-  EXPECT_TRUE(next.ReplyFrame.isEmpty());
+  const TCmdExecuteResult next = Execute(0x31, kReadInfo, true);
+  ASSERT_TRUE(next.ExecuteSucc);
+  const auto* reply = dynamic_cast<const TDeviceCmd_31_R*>(next.ReturnCmd.get());
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->TalkTime(), 99);
 }
 
 TEST_F(LinkTest, WithoutStationNothingIsSentAndTheCommandTimesOut) {
