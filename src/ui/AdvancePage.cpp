@@ -1,8 +1,11 @@
 #include "ui/AdvancePage.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +16,7 @@
 
 namespace {
 
+// The narrowest the editor column gets; lists grow with their longest item.
 constexpr int kEditorWidth = 250;
 
 struct TRow {
@@ -174,4 +178,15 @@ void TAdvancePage::Collect(TDevice_VKD27S& device) {
   device.SetInputMode(TextToAnsi(Edit_InputMode->text()));
   device.SetRoomTableMode(Collected(Edit_RoomTableMode, device.RoomTableMode()));
   device.SetLanguage(Collected(CB_Language, device.Language()));
+}
+
+void TAdvancePage::OnChange(QObject* receiver, const std::function<void()>& changed) {
+  for (QComboBox* box : {CB_DoorplateMode, CB_ToneSelect, CB_DateMode, CB_TimeMode, CB_WorkingMode,
+                         CB_Language, Edit_RoomTableMode, CB_QX_DCC}) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
+  }
+  QObject::connect(Edit_ToneVolume, &QSpinBox::valueChanged, receiver, changed);
+  for (QLineEdit* edit : {Edit_UnlockCode1, Edit_UnlockCode2, Edit_InputMode}) {
+    QObject::connect(edit, &QLineEdit::textChanged, receiver, changed);
+  }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QComboBox;
+class QObject;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -33,8 +36,7 @@ struct TAdvancePage {
   void Build(QWidget* page);
   void ApplyLanguage(QWidget* page);
   // Calls changed whenever an editable value changes.
-  template <class F>
-  void OnChange(QWidget* receiver, F changed);
+  void OnChange(QObject* receiver, const std::function<void()>& changed);
 
   // The defaults of "Restore To Default": language, codes, input mode, room table mode,
   // address and counters stay as they are.
@@ -44,19 +46,3 @@ struct TAdvancePage {
   // language lists before the first Upload) keeps the device's value.
   void Collect(TDevice_VKD27S& device);
 };
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QSpinBox>
-
-template <class F>
-void TAdvancePage::OnChange(QWidget* receiver, F changed) {
-  for (QComboBox* box : {CB_DoorplateMode, CB_ToneSelect, CB_DateMode, CB_TimeMode, CB_WorkingMode,
-                         CB_Language, Edit_RoomTableMode, CB_QX_DCC}) {
-    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
-  }
-  QObject::connect(Edit_ToneVolume, &QSpinBox::valueChanged, receiver, changed);
-  for (QLineEdit* edit : {Edit_UnlockCode1, Edit_UnlockCode2, Edit_InputMode}) {
-    QObject::connect(edit, &QLineEdit::textChanged, receiver, changed);
-  }
-}

@@ -1,9 +1,11 @@
 #include "ui/ParamPage.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "device/Device_VKD27S.h"
@@ -12,7 +14,7 @@
 
 namespace {
 
-// The editor column is wide enough for the longest list item in every language.
+// The narrowest the editor column gets; lists grow with their longest item.
 constexpr int kEditorWidth = 210;
 
 QLabel* Caption(const char* name, QWidget* parent) {
@@ -122,4 +124,13 @@ void TParamPage::Collect(TDevice_VKD27S& device) {
   device.SetMonSpeak(Collected(CB_MonSpeak, device.MonSpeak()));
   device.SetMonUnLock(Collected(CB_MonUnlock, device.MonUnLock()));
   device.SetUnLockRelay(Collected(CB_UnlockRelay, device.UnLockRelay()));
+}
+
+void TParamPage::OnChange(QObject* receiver, const std::function<void()>& changed) {
+  for (QSpinBox* spin : {Edit_MonTime, Edit_WaitTime, Edit_TalkTime, Edit_UnlockTime}) {
+    QObject::connect(spin, &QSpinBox::valueChanged, receiver, changed);
+  }
+  for (QComboBox* box : {CB_MonSpeak, CB_MonUnlock, CB_UnlockRelay}) {
+    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
+  }
 }

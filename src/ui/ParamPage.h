@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QComboBox;
+class QObject;
 class QPushButton;
 class QSpinBox;
 class QWidget;
@@ -21,8 +24,7 @@ struct TParamPage {
   void Build(QWidget* page);
   void ApplyLanguage(QWidget* page);
   // Calls changed whenever an editor's value changes.
-  template <class F>
-  void OnChange(QWidget* receiver, F changed);
+  void OnChange(QObject* receiver, const std::function<void()>& changed);
 
   // The defaults of "Restore To Default"; the device object is not touched.
   void RestoreDefaults();
@@ -31,16 +33,3 @@ struct TParamPage {
   // value, so no index of -1 is ever stored.
   void Collect(TDevice_VKD27S& device);
 };
-
-#include <QComboBox>
-#include <QSpinBox>
-
-template <class F>
-void TParamPage::OnChange(QWidget* receiver, F changed) {
-  for (QSpinBox* spin : {Edit_MonTime, Edit_WaitTime, Edit_TalkTime, Edit_UnlockTime}) {
-    QObject::connect(spin, &QSpinBox::valueChanged, receiver, changed);
-  }
-  for (QComboBox* box : {CB_MonSpeak, CB_MonUnlock, CB_UnlockRelay}) {
-    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
-  }
-}
