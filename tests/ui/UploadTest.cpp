@@ -51,7 +51,26 @@ class UploadTest : public WorkFrameVersionTest {
 
 TEST_P(UploadTest, FillsEveryPageTheListsAndTheRoomTable) {
   FillStation();
+  // What the bottom bar shows while the Upload runs.
+  QStringList tips;
+  bool busyLook = true;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QString tip = Text("Label_UploadTip");
+    if (!tip.isEmpty() && !tips.contains(tip)) {
+      tips << tip;
+    }
+    busyLook = busyLook && QApplication::overrideCursor() != nullptr &&
+               QApplication::overrideCursor()->shape() == Qt::WaitCursor &&
+               !Find<QProgressBar>("ProgressBar")->isHidden();
+  });
+  watch.start(1);
   FFrame->Btn_UploadClick();
+  watch.stop();
+
+  EXPECT_TRUE(busyLook);
+  EXPECT_TRUE(tips.contains(QStringLiteral("Uploading device property....")));
+  EXPECT_TRUE(tips.contains(QStringLiteral("Uploading name list 2/2")));
 
   EXPECT_EQ(BoxTexts(TKind::Info), QStringList{QStringLiteral("Upload success!")});
   EXPECT_TRUE(BoxTexts(TKind::Error).isEmpty());
