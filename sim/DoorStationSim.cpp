@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "protocol/FrameCodec.h"
@@ -230,14 +231,17 @@ void TDoorStationSim::SendPaced(const QByteArray& bytes, Clock::time_point start
     const qsizetype chunk = std::min<qsizetype>(kChunkBytes, bytes.size() - done);
     std::this_thread::sleep_until(start + ByteTime(static_cast<int>(done + chunk)));
     const ssize_t n = write(FPort.Fd(), bytes.constData() + done, chunk);
-    if (n <= 0) {
-      pollfd pfd{FPort.Fd(), POLLOUT, 0};
-      if (poll(&pfd, 1, 100) <= 0) {
-        break;  // nobody reads the line: the bytes are lost, as on a real bus
-      }
+    if (n > 0) {
+      done += n;
       continue;
     }
-    done += n;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      break;  // the line is gone
+    }
+    pollfd pfd{FPort.Fd(), POLLOUT, 0};
+    if (poll(&pfd, 1, 100) <= 0 || (pfd.revents & POLLOUT) == 0) {
+      break;  // nobody reads the line: the bytes are lost, as on a real bus
+    }
   }
   FOutClock = start + ByteTime(static_cast<int>(bytes.size()));
 }
