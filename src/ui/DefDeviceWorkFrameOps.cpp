@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "app/Abort.h"
@@ -37,13 +38,15 @@ void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operat
   std::optional<QString> failure;
   {
     const TBusyScope busy;
+    const auto cleanUp = qScopeGuard([this] {
+      FProgressBar->setVisible(false);
+      FLabel_UploadTip->clear();
+    });
     try {
       operation();
     } catch (const EVkdError& error) {
       failure = ErrorText(error);
     }
-    FProgressBar->setVisible(false);
-    FLabel_UploadTip->clear();
   }
   ReportRefusedRows();
   if (failure) {
@@ -55,7 +58,6 @@ void TDefDeviceWorkFrame::Btn_UploadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  FLabel_UploadTip->setVisible(true);
   RunDeviceOperation([this] {
     TStationLists lists;
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
