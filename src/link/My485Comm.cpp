@@ -203,11 +203,8 @@ bool TMy485Comm::PutString(const QByteArray& bytes) {
 }
 
 QString TMy485Comm::LastErrorText() const {
-  return ErrorText(FLastError, FDevice);
-}
-
-QString TMy485Comm::ErrorText(EPortError error, const QString& device) {
-  switch (error) {
+  const QString& device = FDevice;
+  switch (FLastError) {
     case EPortError::None:
       return {};
     case EPortError::NoSuchDevice:

@@ -61,9 +61,8 @@ class TMy485Comm {
   EWaitResult WaitForByte(int timeoutMs, const TWakeUp* wake = nullptr);
 
   EPortError LastError() const { return FLastError; }
+  // The reason as display text, naming the device.
   QString LastErrorText() const;
-  static QString ErrorText(EPortError error, const QString& device);
-  int Fd() const { return FFd; }
 
  private:
   bool Fail(EPortError error);
