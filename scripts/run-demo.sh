@@ -10,7 +10,8 @@ cmake --build build --parallel "$(nproc)" --target vkd27-config vkd27-sim
 
 bin=build/bin
 sim_out=$(mktemp)
-"$bin/vkd27-sim" >"$sim_out" &
+# A station of the newer parameter layout with some cards, so every page has something to show.
+"$bin/vkd27-sim" --param-version 1 --cards 25 --rooms 12 >"$sim_out" &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; rm -f "$sim_out"' EXIT
 

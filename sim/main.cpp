@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DoorStationSim.h"
+#include "protocol/RoomTableCommands.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   const TIntOption cards{{QStringLiteral("cards"),
                           QStringLiteral("Access cards stored at start (0, at most 1000)."),
                           QStringLiteral("n")}};
+  const TIntOption rooms{{QStringLiteral("rooms"),
+                          QStringLiteral("Room table entries stored at start (0, at most 128)."),
+                          QStringLiteral("n")}};
   const TIntOption noAck{{QStringLiteral("no-ack"),
                           QStringLiteral("Do not acknowledge the first n frames."),
                           QStringLiteral("n")}};
@@ -98,8 +102,9 @@ int main(int argc, char** argv) {
                              QStringLiteral("Open it again this many ms after start."),
                              QStringLiteral("ms")}};
   parser.addOptions({device, link, baud.Option, turnaround.Option, model, paramVer, traceRate,
-                     cards.Option, noAck.Option, corrupt.Option, garbage.Option, otherCode.Option,
-                     replyDelay.Option, refuse, noProbe, vanishAt.Option, returnAt.Option});
+                     cards.Option, rooms.Option, noAck.Option, corrupt.Option, garbage.Option,
+                     otherCode.Option, replyDelay.Option, refuse, noProbe, vanishAt.Option,
+                     returnAt.Option});
   parser.process(app);
 
   QTextStream err(stderr);
@@ -125,9 +130,16 @@ int main(int argc, char** argv) {
 
   TDoorStationSim sim(options);
   const int cardCount = qBound(0, cards.Value(parser, 0), TSimStation::kMaxCards);
+  const int roomCount = qBound(0, rooms.Value(parser, 0), 128);
   sim.WithStation([&](TSimStation& s) {
     for (int i = 0; i < cardCount; ++i) {
       s.Cards.append(TSimCard{10000001u + static_cast<quint32>(i), 1 + i % 32});
+    }
+    static const char* const kOwners[] = {"Adams", "Baker", "Clark", "Davis", "Evans", "Fox"};
+    for (int k = 1; k <= roomCount; ++k) {
+      const TRoomTableEntry entry{k, QString::number(100 * (1 + (k - 1) / 4) + 1 + (k - 1) % 4),
+                                  QString::fromLatin1(kOwners[(k - 1) % 6]), 0, 0};
+      s.RoomTable[k] = BuildRoomEntry(entry, s.ParamVer, false);
     }
   });
   sim.DropAcks(noAck.Value(parser, 0));

@@ -199,6 +199,9 @@ void TMainForm::FormShow() {
       FSplash->HideSplash();
     }
   });
+  // Some window managers (and a display without one) never activate a new window; the link
+  // must start all the same, so the first show starts it too. Starting it is idempotent.
+  QTimer::singleShot(0, this, &TMainForm::FormActivate);
 }
 
 void TMainForm::changeEvent(QEvent* event) {
