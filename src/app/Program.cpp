@@ -9,6 +9,8 @@
 #include "app/MessageBoxes.h"
 #include "app/SplashForm.h"
 #include "app/VkdApplication.h"
+#include "data/FieldTexts.h"
+#include "lang/LanguageStr.h"
 #include "lang/LocaleLanguageCode.h"
 
 QStringList StartUpSettings(const QString& localeCode) {
@@ -29,6 +31,8 @@ int RunProgram(TVkdApplication& app) {
   TVkdApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   TVkdApplication::setApplicationName(QStringLiteral("vkd27-config"));
   InitAppPathFromProgram();
+  // Core messages that have a language key (such as "Invalid file") follow the language.
+  SetLangTextResolver([](const QString& key) { return LangText(key); });
 
   const QStringList errors = StartUpSettings(GetLocaleLanguageCode());
   for (const QString& error : errors) {
