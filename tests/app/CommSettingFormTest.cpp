@@ -35,6 +35,10 @@ struct TTypedPort {
   const char* Path;
 };
 
+void PrintTo(const TTypedPort& c, std::ostream* os) {
+  *os << "stored " << c.StoredPort << ", typed " << (c.Typed ? c.Typed : "nothing");
+}
+
 class CommSettingTypedTest : public TAppFolderTest,
                              public ::testing::WithParamInterface<TTypedPort> {};
 

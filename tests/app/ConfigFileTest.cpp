@@ -31,6 +31,12 @@ struct TFirstStart {
   const char* StoredCode;
 };
 
+void PrintTo(const TFirstStart& c, std::ostream* os) {
+  *os << "locale " << (*c.Locale ? c.Locale : "none") << ", shipped "
+      << (c.Shipped.isEmpty() ? "nothing" : c.Shipped.join(u'+').toStdString())
+      << (*c.ShippedAs ? " as " : "") << c.ShippedAs << ", stores " << c.StoredCode;
+}
+
 class FirstStartLanguageTest : public TAppFolderTest,
                                public ::testing::WithParamInterface<TFirstStart> {};
 

@@ -22,6 +22,10 @@ struct PackedCase {
   QByteArray bytes;
 };
 
+void PrintTo(const PackedCase& c, std::ostream* os) {
+  *os << c.value << " width " << c.width;
+}
+
 class PackedDecimal : public ::testing::TestWithParam<PackedCase> {};
 
 TEST_P(PackedDecimal, EncodesAndDecodes) {

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "QStringPrinting.h"
 #include "common/CodePage.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"

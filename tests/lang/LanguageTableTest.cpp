@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
 #include "lang/LanguageTable.h"
 #include "lang/LocaleLanguageCode.h"
 
@@ -8,6 +9,10 @@ struct LocaleCase {
   const char* code;
   int row;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+  *os << c.locale;
+}
 
 class LocaleLanguage : public ::testing::TestWithParam<LocaleCase> {};
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "QStringPrinting.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageStr.h"

@@ -177,6 +177,10 @@ struct TDisturbance {
   std::function<void(TDoorStationSim&)> Apply;
 };
 
+void PrintTo(const TDisturbance& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class LineDisturbanceTest : public LinkTest, public ::testing::WithParamInterface<TDisturbance> {};
 
 TEST_P(LineDisturbanceTest, CommandStillSucceeds) {
@@ -215,6 +219,10 @@ struct TVanishCase {
   bool WantReply;
   std::function<void(TDoorStationSim&)> Stall;
 };
+
+void PrintTo(const TVanishCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class VanishTest : public LinkTest, public ::testing::WithParamInterface<TVanishCase> {};
 

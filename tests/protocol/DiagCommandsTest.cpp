@@ -76,6 +76,10 @@ struct DiagnosisCase {
   double work;
 };
 
+void PrintTo(const DiagnosisCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Diagnosis : public ::testing::TestWithParam<DiagnosisCase> {};
 
 TEST_P(Diagnosis, JudgesStateAndVoltages) {

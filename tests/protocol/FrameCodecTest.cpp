@@ -13,6 +13,10 @@ struct BuildCase {
   QByteArray frame;
 };
 
+void PrintTo(const BuildCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FrameBuild : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(FrameBuild, WrapsPayloadWithHeaderChecksumAndEscapes) {
@@ -37,6 +41,10 @@ struct ReceiveCase {
   QByteArray unescaped;
   bool valid;
 };
+
+void PrintTo(const ReceiveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FrameReceive : public ::testing::TestWithParam<ReceiveCase> {};
 
@@ -84,6 +92,10 @@ struct AbandonCase {
   QByteArray raw;
   bool abandon;
 };
+
+void PrintTo(const AbandonCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FrameAbandon : public ::testing::TestWithParam<AbandonCase> {};
 

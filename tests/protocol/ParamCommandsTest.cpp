@@ -50,6 +50,10 @@ struct RequestCase {
   QByteArray payload;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ParamRequest : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(ParamRequest, PacksItsLayout) {
@@ -127,6 +131,10 @@ struct EncodeErrorCase {
   const char* name;
   std::function<void(TDeviceCmd_30_S&)> spoil;
 };
+
+void PrintTo(const EncodeErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BasicParamsEncodeError : public ::testing::TestWithParam<EncodeErrorCase> {};
 
@@ -215,6 +223,10 @@ struct VoltageCase {
   double work;
 };
 
+void PrintTo(const VoltageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BasicReplyVoltage : public ::testing::TestWithParam<VoltageCase> {};
 
 TEST_P(BasicReplyVoltage, ScalesRawReadings) {
@@ -249,6 +261,10 @@ struct ItemCase {
   const char* name;
   quint8 itemType;
 };
+
+void PrintTo(const ItemCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextItemRoundTrip : public ::testing::TestWithParam<ItemCase> {};
 

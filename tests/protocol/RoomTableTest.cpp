@@ -113,6 +113,10 @@ struct WireCase {
   bool rightAlign;
 };
 
+void PrintTo(const WireCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RoomEntryOverTheWire : public ::testing::TestWithParam<WireCase> {};
 
 // Written with 0x33 and answered by the station in 0x36 with the same bytes. The name holds

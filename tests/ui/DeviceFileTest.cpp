@@ -99,6 +99,10 @@ struct TQueryCase {
   bool ActionRan;
 };
 
+void PrintTo(const TQueryCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class UnsavedChangesTest : public DeviceFileTest,
                            public ::testing::WithParamInterface<TQueryCase> {};
 
