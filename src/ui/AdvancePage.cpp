@@ -97,13 +97,8 @@ void TAdvancePage::Build(QWidget* page) {
 
   Btn_ResetAdvParams = NamedButton("Btn_ResetAdvParams", page);
   Btn_AdvParameterDownload = NamedButton("Btn_AdvParameterDownload", page);
-  auto* actions = new QGridLayout;
-  actions->setHorizontalSpacing(20);
-  actions->addWidget(Btn_ResetAdvParams, 0, 0);
-  actions->addWidget(NoteLabel("Label_PAdvRestoreToDefault", page), 0, 1);
-  actions->addWidget(Btn_AdvParameterDownload, 1, 0);
-  actions->addWidget(NoteLabel("Label_PDownLoadAdvParam", page), 1, 1);
-  actions->setColumnStretch(1, 1);
+  QGridLayout* actions = ActionRows(page, {{Btn_ResetAdvParams, "Label_PAdvRestoreToDefault"},
+                                           {Btn_AdvParameterDownload, "Label_PDownLoadAdvParam"}});
 
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(16, 16, 16, 16);

@@ -89,6 +89,19 @@ void FitEditor(QWidget* editor, int minWidth) {
   editor->setSizePolicy(QSizePolicy::Expanding, editor->sizePolicy().verticalPolicy());
 }
 
+QGridLayout* ActionRows(QWidget* page, std::initializer_list<TButtonNote> rows) {
+  auto* actions = new QGridLayout;
+  actions->setHorizontalSpacing(20);
+  int row = 0;
+  for (const TButtonNote& r : rows) {
+    actions->addWidget(r.Button, row, 0);
+    actions->addWidget(NoteLabel(r.Note, page), row, 1);
+    ++row;
+  }
+  actions->setColumnStretch(1, 1);
+  return actions;
+}
+
 void AddEditorRow(QGridLayout* grid, QLabel* caption, QWidget* editor, QLabel* note) {
   const int row = grid->rowCount();
   caption->setBuddy(editor);

@@ -29,6 +29,14 @@ void FitEditor(QWidget* editor, int minWidth);
 // One editor row of a parameter grid: caption, editor, description.
 void AddEditorRow(QGridLayout* grid, QLabel* caption, QWidget* editor, QLabel* note);
 
+// A button with the named note beside it.
+struct TButtonNote {
+  QPushButton* Button;
+  const char* Note;
+};
+// The action rows below a page's editors: each button with its note, notes taking the width.
+QGridLayout* ActionRows(QWidget* page, std::initializer_list<TButtonNote> rows);
+
 // A caption and its key, applied by ApplyCaptions.
 struct TCaptionKey {
   const char* Name;

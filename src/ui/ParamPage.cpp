@@ -63,13 +63,8 @@ void TParamPage::Build(QWidget* page) {
 
   Btn_ResetParams = NamedButton("Btn_ResetParams", page);
   Btn_ParameterDownload = NamedButton("Btn_ParameterDownload", page);
-  auto* actions = new QGridLayout;
-  actions->setHorizontalSpacing(20);
-  actions->addWidget(Btn_ResetParams, 0, 0);
-  actions->addWidget(NoteLabel("Label_PRestoreToDefault", page), 0, 1);
-  actions->addWidget(Btn_ParameterDownload, 1, 0);
-  actions->addWidget(NoteLabel("Label_PDownLoadParam", page), 1, 1);
-  actions->setColumnStretch(1, 1);
+  QGridLayout* actions = ActionRows(page, {{Btn_ResetParams, "Label_PRestoreToDefault"},
+                                           {Btn_ParameterDownload, "Label_PDownLoadParam"}});
 
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(16, 16, 16, 16);
