@@ -22,6 +22,7 @@ struct TSimOptions {
   QByteArray Model = "VKD27S";
   quint8 ParamVer = '0';
   double TraceRate = 2.0;  // trace records a second while tracing
+  bool Echo = false;       // hand every byte received straight back, as many adapters do
 };
 
 // What the station received, for tests to look at.
