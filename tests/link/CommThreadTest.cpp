@@ -288,3 +288,21 @@ TEST_F(LinkVersion1Test, ModelReplySetsTypeAndParameterVersion) {
   EXPECT_EQ(FThread->DeviceParamVer(), '1');
   EXPECT_EQ(LastModel()->ParamVer(), '1');
 }
+
+// An adapter that hands every byte back: the link drops each echo and works as before.
+class EchoingAdapterTest : public LinkTest {
+ protected:
+  void Adjust(TSimOptions& options) override { options.Echo = true; }
+};
+
+TEST_F(EchoingAdapterTest, WritesAndReadsSucceedAndEachFrameReachesTheStationOnce) {
+  WaitLinked();
+  FSim->ClearHistory();
+  ASSERT_TRUE(Execute(0x30, kWriteBasic, false).ExecuteSucc);
+  const TCmdExecuteResult r = Execute(0x31, kReadInfo, true);
+  ASSERT_TRUE(r.ExecuteSucc);
+  EXPECT_NE(dynamic_cast<const TDeviceCmd_31_R*>(r.ReturnCmd.get()), nullptr);
+  EXPECT_EQ(FramesWith(0x30).size(), 1u);
+  EXPECT_EQ(FramesWith(0x31).size(), 1u);
+  EXPECT_TRUE(WaitFor([&] { return FramesWith(Proto::kPcAckCode).size() == 1; }));
+}
