@@ -51,7 +51,7 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   layout->addWidget(FLabel_PortFacts, 2, 1);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(3, 1);
-  setMinimumSize(247, 126);
+  setMinimumSize(460, 126);  // by-id paths are long
 
   FillPortList();
   SelectStoredPort();
