@@ -3,11 +3,11 @@
 #include <QLocale>
 #include <QSaveFile>
 
-#include "app/MessageBoxes.h"
 #include "common/Errors.h"
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
 #include "device/RoomTableCsv.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/RoomCsvCaptions.h"
 #include "ui/RoomTablePage.h"

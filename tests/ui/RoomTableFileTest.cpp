@@ -87,7 +87,7 @@ TEST_F(RoomTableFileTest, ScreenshotsOfPortFactsAndAnImportedTable) {
   QDir().mkpath(folder);
   FBoxes.FileNames = {GermanFile("2")};
   Click("Btn_ImportNameList");
-  for (const QString code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
+  for (const QString& code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
     FForm->SwitchLanguage(code);
     FFrame->WorkPage()->setCurrentIndex(4);
     QApplication::processEvents();
