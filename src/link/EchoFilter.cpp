@@ -1,9 +1,7 @@
 #include "link/EchoFilter.h"
 
-QByteArray TEchoFilter::Sent(const QByteArray& bytes) {
-  QByteArray held = Expire();
-  FExpected = bytes;
-  return held;
+void TEchoFilter::Sent(const QByteArray& bytes) {
+  FExpected += bytes;
 }
 
 QByteArray TEchoFilter::Feed(const QByteArray& received) {

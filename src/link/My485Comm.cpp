@@ -203,10 +203,10 @@ QByteArray TMy485Comm::ReadString() {
 bool TMy485Comm::PutString(const QByteArray& bytes) {
   if (FOpened) {
     // The adapter may hand these back as they cross the line; allow for its latency.
-    FReceived.append(FEcho.Sent(bytes));
+    FEcho.Sent(bytes);
     FEchoSentTick = GetTickCount32();
     FEchoWaitMs =
-        static_cast<int>(bytes.size() * 10 * 1000 / qMax<quint32>(FBaud, 1)) + kEchoSlackMs;
+        static_cast<int>(FEcho.Outstanding() * 10 * 1000 / qMax<quint32>(FBaud, 1)) + kEchoSlackMs;
   }
   qsizetype done = 0;
   const quint32 start = GetTickCount32();

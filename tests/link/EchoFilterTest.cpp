@@ -19,7 +19,8 @@ class EchoFilterTest : public ::testing::TestWithParam<TEchoCase> {};
 
 TEST_P(EchoFilterTest, DropsOnlyAWholeCopyOfTheSend) {
   TEchoFilter filter;
-  QByteArray delivered = filter.Sent(GetParam().Sent);
+  filter.Sent(GetParam().Sent);
+  QByteArray delivered;
   for (const QByteArray& bytes : GetParam().Arrivals) {
     delivered += filter.Feed(bytes);
   }
@@ -43,12 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TEchoCase{"NothingSentNothingDropped", "", {kFrame}, kFrame}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(EchoFilter, BytesHeldAtTheNextSendAreReceivedData) {
+// The echo of a send may come only after the next send went out.
+TEST(EchoFilter, LateEchoOfAnEarlierSendIsDroppedToo) {
   TEchoFilter filter;
   filter.Sent(kFrame);
   EXPECT_TRUE(filter.Feed(kFrame.left(2)).isEmpty());
-  EXPECT_EQ(filter.Sent("\x0A"), kFrame.left(2));
-  EXPECT_TRUE(filter.Feed("\x0A").isEmpty());
+  filter.Sent("\x0A");
+  EXPECT_EQ(filter.Outstanding(), kFrame.size() - 2 + 1);
+  EXPECT_EQ(filter.Feed(kFrame.mid(2) + "\x0A\x0B"), "\x0B");
   EXPECT_FALSE(filter.Expecting());
 }
 
