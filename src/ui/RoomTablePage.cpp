@@ -208,7 +208,8 @@ QString TRoomTablePage::AppendRow(int number, const TNameListItem& item) {
     FQuery->Cancel();
     throw;
   }
-  return cut.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(number).arg(cut.join(QStringLiteral(", ")));
+  return cut.isEmpty() ? QString()
+                       : QStringLiteral("%1: %2").arg(number).arg(cut.join(QStringLiteral(", ")));
 }
 
 TRoomTablePage::TShowNotice TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& device) {
