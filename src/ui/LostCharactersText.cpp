@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 
 namespace {
