@@ -5,7 +5,6 @@
 
 #include "common/Errors.h"
 #include "data/DataErrors.h"
-#include "data/FieldTexts.h"
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
 #include "device/CsvText.h"
@@ -47,8 +46,8 @@ std::optional<TColumnPlaces> HeadPlaces(const QStringList& cells,
   return any ? std::optional(places) : std::nullopt;
 }
 
-// The grid's own checks: the fields', and the text lengths and number ranges its editors
-// keep to (a field would cut a long text without a word).
+// The grid's own checks: the fields', and the text lengths its editors keep to (a field
+// would cut a long text without a word).
 class TRowChecker {
  public:
   TRowChecker(const TRoomCsvCaptions& labels, const TRoomCsvTexts& texts) : FTexts(texts) {
@@ -68,8 +67,8 @@ class TRowChecker {
       FFields.RoomAddr->SetAsString(cells[cAddress]);
       SetText(FFields.UserCode, cells[cUserCode]);
       SetText(FFields.UserName, cells[cUserName]);
-      SetNumber(FFields.RouterID, cells[cRouterID], kRoomRouterIdMax);
-      SetNumber(FFields.GatewayID, cells[cGatewayID], kRoomGatewayIdMax);
+      FFields.RouterID->SetAsString(cells[cRouterID]);
+      FFields.GatewayID->SetAsString(cells[cGatewayID]);
       auto item = std::make_unique<TNameListItem>();
       item->SetRoomAddr(FFields.RoomAddr->IsNull() ? 0 : FFields.RoomAddr->AsInteger());
       item->SetUserCode(FFields.UserCode->AsString());
@@ -90,13 +89,6 @@ class TRowChecker {
       throw EDatabaseError(FTexts.TooLong.arg(field->DisplayName()).arg(field->Size()));
     }
     field->SetAsString(text);
-  }
-
-  static void SetNumber(TMyIntegerField* field, const QString& text, int max) {
-    field->SetAsString(text);
-    if (!field->IsNull() && (field->AsInteger() < 0 || field->AsInteger() > max)) {
-      throw EDatabaseError(FormatFieldText(FieldTexts::kIllegalRange, field->DisplayName()));
-    }
   }
 
   const TRoomCsvTexts& FTexts;

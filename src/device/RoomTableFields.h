@@ -17,7 +17,7 @@ struct TRoomTableFields {
   TWideStringField* Id = nullptr;
 };
 
-// What the grid's number boxes allow.
+// What the grid's number boxes allow, and the fields with them.
 inline constexpr int kRoomRouterIdMax = 8;
 inline constexpr int kRoomGatewayIdMax = 255;
 

@@ -84,7 +84,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void ShowAdvParams();
   void CollectAdvParams();
   void ShowRoomTable();
-  void CollectRoomTable();
+  // Returns how many rows at the front of the device's table came from the grid.
+  int CollectRoomTable();
   void CollectAll();
   void ShowDevInfo();
   void ShowAccessInfo();
@@ -97,15 +98,19 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // Runs a long device operation: hourglass and no input while it runs; at its end the bar
   // is hidden and the tip emptied. A failure is shown and then abandons the caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
-  void ReportRefusedRows();
+  // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
+  // the grid could not show at all, asks whether to remove them.
+  void ReportRoomTableNotice();
 
   IWorkFrameHost& FHost;
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
   std::optional<TCusLabelList> FCusLabelList;
-  // Rows of the last ShowRoomTable the grid refused, to be reported once it is safe to ask.
+  // What the last ShowRoomTable could not show as it stands, to be reported once it is safe
+  // to ask.
   QStringList FRefusedRows;
+  QStringList FShortenedRows;
 
   QTabWidget* FWorkPage = nullptr;
   TInfoPage FInfo;

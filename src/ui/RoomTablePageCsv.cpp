@@ -87,6 +87,7 @@ TNameList TRoomTablePage::GridRows() const {
     item->SetRoomAddr(number(FRoomAddr));
     item->SetUserCode(FQuery->RowValue(row, FUserCode->Index()).toString());
     item->SetOwnerName(FQuery->RowValue(row, FUserName->Index()).toString());
+    item->SetRoomNo(FQuery->RowValue(row, FRoomNo->Index()).toString());
     item->SetRouterID(number(FRouterID));
     item->SetGatewayID(number(FGatewayID));
     rows.push_back(std::move(item));
@@ -98,11 +99,12 @@ void TRoomTablePage::ReplaceRows(const TNameList& rows) {
   ResetRoomTable();
   FRefusedRows.clear();
   try {
+    int number = 0;
     for (const auto& row : rows) {
-      AppendRow(*row);
+      AppendRow(++number, *row);  // nothing is cut: the rows passed these fields' checks
     }
   } catch (const EVkdError& error) {
-    emit FieldError(error.Message());  // not met: the rows passed these fields' checks
+    emit FieldError(error.Message());
   }
   FQuery->First();
   FollowCursor();
