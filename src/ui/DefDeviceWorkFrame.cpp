@@ -178,26 +178,40 @@ void TDefDeviceWorkFrame::CollectAdvParams() {
 }
 
 void TDefDeviceWorkFrame::ShowRoomTable() {
-  FRefusedRows = FRoomTable->ShowRoomTable(*FDevice);
+  const TRoomTablePage::TShowNotice notice = FRoomTable->ShowRoomTable(*FDevice);
+  FRefusedRows = notice.Refused;
+  FShortenedRows = notice.Shortened;
   // A box now would sit under the hourglass of a running operation, which drops its clicks;
-  // the operation reports the rows once it has ended.
-  if (!ExchangeRunning()) {
-    ReportRefusedRows();
-  }
+  // the operation reports the rows once it has ended, and Open once the file is shown.
 }
 
-void TDefDeviceWorkFrame::ReportRefusedRows() {
-  if (FRefusedRows.isEmpty()) {
+void TDefDeviceWorkFrame::ReportRoomTableNotice() {
+  const QString gap = QStringLiteral("\n\n");
+  QStringList parts;
+  if (!FShortenedRows.isEmpty()) {
+    parts << LangText("APP_RoomTableRowsShortened") + gap + FShortenedRows.join(u'\n');
+  }
+  const bool refused = !FRefusedRows.isEmpty();
+  if (refused) {
+    parts << LangText("APP_RoomTableRowsNotShown") + gap + FRefusedRows.join(u'\n') + gap +
+                 LangText("APP_RemoveRowsNotShown");
+  }
+  FShortenedRows.clear();
+  FRefusedRows.clear();
+  if (parts.isEmpty()) {
     return;
   }
-  const QString text = LangText("APP_RoomTableRowsNotShown") + QStringLiteral("\n\n") +
-                       FRefusedRows.join(QLatin1Char('\n'));
-  FRefusedRows.clear();
-  ShowError(text);
+  const QString text = parts.join(gap);
+  if (!refused) {
+    ShowInfo(text);
+  } else if (ConfirmYesNo(text)) {
+    FRoomTable->DropRefusedRows();
+    SetChanged();
+  }
 }
 
-void TDefDeviceWorkFrame::CollectRoomTable() {
-  FRoomTable->CollectRoomTable(*FDevice);
+int TDefDeviceWorkFrame::CollectRoomTable() {
+  return FRoomTable->CollectRoomTable(*FDevice);
 }
 
 void TDefDeviceWorkFrame::CollectAll() {

@@ -90,7 +90,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void ShowAdvParams();
   void CollectAdvParams();
   void ShowRoomTable();
-  void CollectRoomTable();
+  // Returns how many rows at the front of the device's table came from the grid.
+  int CollectRoomTable();
   void CollectAll();
   void ShowDevInfo();
   void ShowAccessInfo();
@@ -106,7 +107,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // The same for an operation the user started: a failure is shown and then abandons the
   // caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
-  void ReportRefusedRows();
+  // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
+  // the grid could not show at all, asks whether to remove them.
+  void ReportRoomTableNotice();
 
   IWorkFrameHost& FHost;
   std::unique_ptr<TDevice_VKD27S> FDevice;
@@ -115,8 +118,10 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   bool FDeviceLinked = false;
   bool FNewDeviceCheckPending = false;
   std::optional<TCusLabelList> FCusLabelList;
-  // Rows of the last ShowRoomTable the grid refused, to be reported once it is safe to ask.
+  // What the last ShowRoomTable could not show as it stands, to be reported once it is safe
+  // to ask.
   QStringList FRefusedRows;
+  QStringList FShortenedRows;
 
   QTabWidget* FWorkPage = nullptr;
   TInfoPage FInfo;

@@ -66,6 +66,7 @@ void TDefDeviceWorkFrame::LoadFromFile() {
   ShowRoomTable();
   ShowTitle(file);
   FDataChanged = false;
+  ReportRoomTableNotice();
 }
 
 void TDefDeviceWorkFrame::Save() {
