@@ -128,6 +128,8 @@ TEST_F(LinkTest, WithoutStationNothingIsSentAndTheCommandTimesOut) {
 
 TEST_F(LinkTest, TraceRecordsAreQueuedOnlyWhileTracingAndNeverAcknowledged) {
   WaitLinked();
+  // The model reply's acknowledgement may still be on the line; it must not count below.
+  ASSERT_TRUE(WaitFor([&] { return !FramesWith(Proto::kPcAckCode).empty(); }));
   FSim->SetTraceRate(100);
   FSim->ClearHistory();
   ASSERT_TRUE(Execute(0x90, "0", false).ExecuteSucc);  // the station traces from now on
@@ -314,6 +316,7 @@ class EchoingAdapterTest : public LinkTest {
 
 TEST_F(EchoingAdapterTest, WritesAndReadsSucceedAndEachFrameReachesTheStationOnce) {
   WaitLinked();
+  ASSERT_TRUE(WaitFor([&] { return !FramesWith(Proto::kPcAckCode).empty(); }));  // model reply's
   FSim->ClearHistory();
   ASSERT_TRUE(Execute(0x30, kWriteBasic, false).ExecuteSucc);
   const TCmdExecuteResult r = Execute(0x31, kReadInfo, true);
