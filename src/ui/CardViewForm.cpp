@@ -67,8 +67,9 @@ void TCardViewForm::BuildLayout() {
   FGrid->verticalHeader()->setDefaultSectionSize(22);
   FGrid->horizontalHeader()->setStretchLastSection(true);
   // The selection column first, then the card number and its user code.
-  FGrid->horizontalHeader()->moveSection(FSelected->Index(), 0);
-  FGrid->horizontalHeader()->moveSection(FCardNo->Index(), 1);
+  QHeaderView* header = FGrid->horizontalHeader();
+  header->moveSection(header->visualIndex(FSelected->Index()), 0);
+  header->moveSection(header->visualIndex(FCardNo->Index()), 1);
   FGrid->setColumnWidth(FSelected->Index(), 80);
   FGrid->setColumnWidth(FCardNo->Index(), 130);
   FGrid->setMinimumSize(360, 320);
