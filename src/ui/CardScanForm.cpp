@@ -3,7 +3,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/BaseBoxForm.h"
+#include "gui/BaseBoxForm.h"
 
 class IDeviceLink;
 class QTimer;

@@ -10,6 +10,7 @@
 #include "ui/CardViewForm.h"
 #include "ui/FrameLink.h"
 #include "ui/MCardSettingForm.h"
+#include "ui/WorkFrameHost.h"
 
 namespace {
 
@@ -43,6 +44,15 @@ TCardList MakeCards(int count) {
   }
   return cards;
 }
+
+// A host with no station linked.
+class TNoStation final : public IWorkFrameHost {
+ public:
+  bool DeviceLinked() const override { return false; }
+  quint8 ParamVer() const override { return '0'; }
+  TRS485CommThread* CommThread() const override { return nullptr; }
+  void ShowTitle(const QString&) override {}
+};
 
 void SelectRow(TCardViewForm* dialog, int row) {
   TMySimpleADODataset* table = dialog->Query_Access();
@@ -235,7 +245,8 @@ TEST_F(AccessPageTest, DeleteWalksFromTheLastRowAndKeepsTheCount) {
 }
 
 TEST_F(AccessPageTest, CardViewWithoutStationRefusesToDelete) {
-  TFrameLink unlinked(nullptr);
+  TNoStation noStation;
+  TFrameLink unlinked(noStation);
   TCardViewForm dialog(FForm.get(), unlinked);
   dialog.SetCardList(MakeCards(3));
   SelectRow(&dialog, 1);
@@ -246,7 +257,7 @@ TEST_F(AccessPageTest, CardViewWithoutStationRefusesToDelete) {
 }
 
 TEST_F(AccessPageTest, EmptyCardNumberBoxesAreRefusedAndNothingIsSent) {
-  TFrameLink link(FForm.get());
+  TFrameLink link(*FForm);
   TAccessCardInputForm input(FForm.get(), link, "12345678", "00000000");
   input.Btn_OK()->click();
   TMCardSettingForm master(FForm.get(), link);
@@ -262,7 +273,7 @@ TEST_F(AccessPageTest, EmptyCardNumberBoxesAreRefusedAndNothingIsSent) {
 }
 
 TEST_F(AccessPageTest, CardReadAtTheStationLandsInTheFocusedBox) {
-  TFrameLink link(FForm.get());
+  TFrameLink link(*FForm);
   {
     TMCardSettingForm master(FForm.get(), link);
     master.show();

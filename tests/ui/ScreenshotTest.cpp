@@ -22,8 +22,9 @@ TEST_F(WorkFrameTest, ScreenshotsForReview) {
     return 0;
   });
   FFrame->Btn_UploadClick();
-  Ship({QStringLiteral("DEU")});
-  for (const QString code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
+  const QStringList languages{"ENU", "DEU", "CSY", "RUS"};
+  Ship(languages);
+  for (const QString& code : languages) {
     FForm->SwitchLanguage(code);
     for (int page = 0; page < FFrame->WorkPage()->count(); ++page) {
       FFrame->WorkPage()->setCurrentIndex(page);
@@ -55,7 +56,7 @@ TEST_F(WorkFrameTest, CardDialogScreenshotsForReview) {
     const QString name = card->CardNo();
     cards.Add(name, std::move(card));
   }
-  TFrameLink link(FForm.get());
+  TFrameLink link(*FForm);
   Ship({QStringLiteral("DEU")});
   for (const QString code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
     FForm->SwitchLanguage(code);
