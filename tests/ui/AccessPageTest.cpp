@@ -142,6 +142,19 @@ TEST_F(AccessPageTest, BackupSavesTheStationsCardsAndMasterCards) {
   ExpectCleanedUp();
 }
 
+TEST_F(AccessPageTest, BackupOverAnExistingFileAsksFirst) {
+  const QString file = FFolder.filePath(QStringLiteral("old.acd"));
+  TDevice_VKD27S::SaveCardList(MakeCards(1), "00000000", "00000000", file);
+  FBoxes.FileNames = {file};
+  FBoxes.Answers = {TConfirmResult::No};
+  Run([&] { FFrame->Btn_BackupAccessClick(); });
+  ASSERT_EQ(BoxTexts(TKind::YesNo).size(), 1);
+  EXPECT_TRUE(BoxTexts(TKind::YesNo)[0].contains(file));
+  EXPECT_TRUE(Frames(0xC1).empty());
+  QString add, del;
+  EXPECT_EQ(TDevice_VKD27S::LoadCardList(file, add, del).Count(), 1);
+}
+
 TEST_F(AccessPageTest, RefusedRestoreFrameShowsTheCodeAndNamesTheAutomaticBackup) {
   FBoxes.FileNames = {WriteCardFile(31)};
   FSim->WithStation([](TSimStation& s) { return s.RefuseCardWriteNo = 2; });
