@@ -110,6 +110,25 @@ const QList<TCtlCommand>& CtlCommands() {
        2,
        {},
        {QStringLiteral("-o"), QStringLiteral("--into")}},
+      {QStringLiteral("cards"),
+       QStringLiteral(
+           "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup]\n"
+           "           | add CARDNO [--user-code NN] | delete CARDNO... | clear [--yes]\n"
+           "           | master [--add N] [--del N] | scan [--count N]"),
+       QStringLiteral("The station's access cards. list: the count, both master cards and\n"
+                      "every user card. backup: save them as a card list file. restore: erase\n"
+                      "the station's user cards and write those of a card list file; the\n"
+                      "station's cards are first saved to an automatic backup in the user's\n"
+                      "data folder (not with --no-backup). add, delete: single user cards\n"
+                      "(user code 00 to 32, default 00). clear: erase every user card.\n"
+                      "restore and clear ask on a terminal, else need --yes. master: print the\n"
+                      "master cards, or set the one for adding and/or deleting. scan: print\n"
+                      "each card held to the station's reader, until N were read or Ctrl+C."),
+       1,
+       -1,
+       {QStringLiteral("--yes"), QStringLiteral("--no-backup")},
+       {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
+        QStringLiteral("--del"), QStringLiteral("--count")}},
   };
   return commands;
 }

@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <functional>
 
+#include "CardCommands.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
@@ -24,6 +25,7 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("info"), RunInfoCommand},
       {QStringLiteral("upload"), RunUploadCommand},
       {QStringLiteral("download"), RunDownloadCommand},
+      {QStringLiteral("cards"), RunCardsCommand},
   };
   return handlers;
 }
@@ -61,6 +63,9 @@ bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
   }
   if (options.Command == QLatin1String("upload")) {
     return CheckUploadArguments(options, err);
+  }
+  if (options.Command == QLatin1String("cards")) {
+    return CheckCardsArguments(options, err);
   }
   return true;
 }
