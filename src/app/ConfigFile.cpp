@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/AppPath.h"
 #include "app/LanguageFiles.h"
 #include "app/Settings.h"
+#include "gui/AppPath.h"
 #include "lang/LanguageTable.h"
 
 namespace {
