@@ -280,9 +280,34 @@ bool TRS485CommThread::WaitForDeviceAck(int firstByteWait) {
   return IsValidFrame(r.Frame) && IsDeviceAck(r.Frame);
 }
 
+bool TRS485CommThread::WaitForModelAck() {
+  const quint32 start = GetTickCount32();
+  for (;;) {
+    const int left = T.ModelAckWait - static_cast<int>(TickElapsed(start));
+    if (left <= 0) {
+      return false;
+    }
+    const TReadResult r = ReadFrame(left, T.FrameTotalWait, nullptr);
+    if (r.Frame.isEmpty()) {
+      return false;
+    }
+    WriteLogLine(r.Raw);
+    if (!IsValidFrame(r.Frame)) {
+      return false;
+    }
+    if (IsDeviceAck(r.Frame)) {
+      return true;
+    }
+    // A valid frame before the acknowledgement is the reply to an earlier query, still on
+    // its way when this one was sent. Ending the wait on it would leave this query's
+    // acknowledgement to be dropped as unsolicited and every later query one frame out of
+    // step for good: a returning station would never be identified.
+  }
+}
+
 void TRS485CommThread::QueryDeviceModel() {
   Send(Proto::kModelQueryFrame);
-  if (WaitForDeviceAck(T.ModelAckWait)) {
+  if (WaitForModelAck()) {
     FWantDataReturnType = wdrDevType;
     FWantDataReturnCode = 0x37;
     FReadReturnCmdStartTime = GetTickCount32();
