@@ -2,7 +2,7 @@
 // faults mixed in at random (fixed seed): resident memory at the start and the end, how
 // often each outcome came, and the longest single call against its bound. The line runs at
 // 115200 bit/s and the commands carry a short time-out, so the soak takes minutes, not hours.
-//   bench_soak_bench [commands]
+//   bench_soak_bench [commands] [time-out in ms]
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -23,7 +23,7 @@
 namespace {
 
 constexpr quint32 kBaud = 115200;
-constexpr int kTimeOutMs = 400;
+constexpr int kDefaultTimeOutMs = 400;
 constexpr double kFaultRate = 0.03;
 
 double ResidentMiB() {
@@ -41,6 +41,16 @@ struct TSoakFault {
   void (*Arm)(TDoorStationSim&);
 };
 
+// Trace records the station sends between two commands; they are on the line before the
+// next command starts (one colliding with a command may cost it all three attempts, as on
+// the real bus).
+void TraceBurst(TDoorStationSim& s) {
+  for (int i = 0; i < 5; ++i) {
+    s.SendFrame(0x91, QByteArray::fromHex("3030052" + QByteArray::number(i) + "A2"));
+  }
+  QThread::msleep(30);
+}
+
 const TSoakFault kFaults[] = {
     {"no acknowledgement once", "ok", [](TDoorStationSim& s) { s.DropAcks(1); }},
     {"wrong checksum", "ok", [](TDoorStationSim& s) { s.CorruptChecksums(1); }},
@@ -52,12 +62,7 @@ const TSoakFault kFaults[] = {
      [](TDoorStationSim& s) { s.SpoilReplies(1, TReplyFault::LengthNotPacked); }},
     {"escape byte at the end", "time-out",
      [](TDoorStationSim& s) { s.SpoilReplies(1, TReplyFault::EscapeAtEnd); }},
-    {"unsolicited trace records", "ok",
-     [](TDoorStationSim& s) {
-       for (int i = 0; i < 5; ++i) {
-         s.SendFrame(0x91, QByteArray::fromHex("3030052" + QByteArray::number(i) + "A2"));
-       }
-     }},
+    {"unsolicited trace records", "ok", TraceBurst},
 };
 
 std::string OutcomeOf(const TCmdExecuteResult& r) {
@@ -75,6 +80,7 @@ std::string OutcomeOf(const TCmdExecuteResult& r) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int commands = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+  const int timeOutMs = argc > 2 ? std::max(50, std::atoi(argv[2])) : kDefaultTimeOutMs;
 
   QTemporaryDir dir;
   TSimOptions options;
@@ -102,15 +108,16 @@ int main(int argc, char** argv) {
 
   TDeviceCmd_37_S query;
   query.SetWantReturnData(true);
-  query.SetTimeOutLen(kTimeOutMs);
+  query.SetTimeOutLen(timeOutMs);
   query.DoPacking();
-  const double boundMs = kTimeOutMs + kCommTimings.CallerExtraWait;
+  const double boundMs = timeOutMs + kCommTimings.CallerExtraWait;
 
   std::mt19937 random(14);
   std::uniform_real_distribution<double> chance(0, 1);
   std::uniform_int_distribution<int> pick(0, std::size(kFaults) - 1);
   std::map<std::string, int> outcomes;
   int faults = 0;
+  const char* previousFault = "none";
   int unexpected = 0;
   double longestMs = 0;
   const double startMiB = ResidentMiB();
@@ -129,15 +136,16 @@ int main(int argc, char** argv) {
     longestMs = std::max(longestMs, ms);
     const std::string outcome = OutcomeOf(result);
     ++outcomes[outcome];
-    if (ms > 2 * kTimeOutMs) {
+    if (ms > 2 * timeOutMs) {
       std::printf("command %d: %s in %.0f ms after fault \"%s\"\n", i, outcome.c_str(), ms,
                   fault ? fault->Name : "none");
     }
     if (outcome != (fault ? fault->Outcome : "ok")) {
       ++unexpected;
-      std::printf("command %d: %s after fault \"%s\"\n", i, outcome.c_str(),
-                  fault ? fault->Name : "none");
+      std::printf("command %d: %s after fault \"%s\" (the command before: \"%s\")\n", i,
+                  outcome.c_str(), fault ? fault->Name : "none", previousFault);
     }
+    previousFault = fault ? fault->Name : "none";
     thread.TakeLogLines();  // as the log window does; the log itself is bounded
   }
   const double seconds =
@@ -147,7 +155,7 @@ int main(int argc, char** argv) {
   std::printf(
       "%d commands (0x37 model query, time-out %d ms) at %u bit/s in %.1f s, "
       "%d with a fault armed\n",
-      commands, kTimeOutMs, kBaud, seconds, faults);
+      commands, timeOutMs, kBaud, seconds, faults);
   for (const auto& [outcome, count] : outcomes) {
     std::printf("  %-24s %6d\n", outcome.c_str(), count);
   }

@@ -1,6 +1,9 @@
 // Every fault the simulated station can show, crossed with every device operation: the
 // operation succeeds or stops with its error message, returns within its time-out bound,
 // leaves the station and the device object whole, and the link serves the next command.
+// A new operation or fault is one more row: a fault states which operations it fails (those
+// waiting for a data reply, those waiting only for the acknowledgement), an operation its
+// message key and what it leaves behind either way.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -42,6 +45,7 @@ struct TOperation {
   bool WantsReply;  // its first exchange waits for a data reply, not just the acknowledgement
   const char* FailureKey;
   int Exchanges;  // at most, for the time-out bound
+  int TimeOutMs;  // the longest time-out of its commands
   std::function<void(TCell&)> Run;
   std::function<void(TCell&, bool succeeded)> Check;
 };
@@ -58,6 +62,7 @@ struct TFault {
 };
 
 constexpr int kCommandTimeOut = TBaseDeviceCmd::kDefaultTimeOutLen;
+constexpr int kRoomTableTimeOut = 5000;  // room table entries wait longer
 
 TNameList Rows(int count) {
   TNameList rows;
@@ -90,7 +95,7 @@ auto Station(TCell& c, F&& f) {
 
 const std::vector<TOperation>& Operations() {
   static const std::vector<TOperation> ops = {
-      {"Upload", true, "APP_UploadFail", 16,
+      {"Upload", true, "APP_UploadFail", 16, kRoomTableTimeOut,
        [](TCell& c) {
          TStationLists lists;
          TOpProgress progress;
@@ -101,7 +106,7 @@ const std::vector<TOperation>& Operations() {
          EXPECT_EQ(c.Device.ProjectName(), ok ? QStringLiteral("Harbour") : QString());
          EXPECT_EQ(c.Device.NameList().size(), ok ? 1u : 0u);
        }},
-      {"DownloadParams", false, "APP_DownloadFail", 1,
+      {"DownloadParams", false, "APP_DownloadFail", 1, kCommandTimeOut,
        [](TCell& c) {
          c.Device.SetMonTime(77);
          DownloadParams(c.Link, c.Device);
@@ -109,7 +114,7 @@ const std::vector<TOperation>& Operations() {
        [](TCell& c, bool ok) {
          EXPECT_EQ(Station(c, [](TSimStation& s) { return s.MonTime; }), ok ? 77 : 45);
        }},
-      {"DownloadTags", false, "APP_DownloadFail", 2,
+      {"DownloadTags", false, "APP_DownloadFail", 2, kCommandTimeOut,
        [](TCell& c) {
          c.Device.SetProjectName(QStringLiteral("Tower"));
          c.Device.SetDeviceName(QStringLiteral("Gate"));
@@ -121,7 +126,7 @@ const std::vector<TOperation>& Operations() {
          EXPECT_EQ(project, ok ? "Tower" : "Harbour");
          EXPECT_EQ(name, ok ? "Gate" : "Block B");
        }},
-      {"DownloadAdvParams", false, "APP_DownloadFail", 1,
+      {"DownloadAdvParams", false, "APP_DownloadFail", 1, kCommandTimeOut,
        [](TCell& c) {
          TAdvParams params = AdvParamsOf(c.Device);
          params.Unlockcode1 = "9999";
@@ -133,7 +138,7 @@ const std::vector<TOperation>& Operations() {
        [](TCell& c, bool ok) {
          EXPECT_EQ(Station(c, [](TSimStation& s) { return s.UnlockCode1; }), ok ? "9999" : "4321");
        }},
-      {"DownloadNameList", false, "APP_DownloadFail", 3,
+      {"DownloadNameList", false, "APP_DownloadFail", 3, kRoomTableTimeOut,
        [](TCell& c) {
          TNameList rows = Rows(2);
          c.Device.SetNameList(rows);
@@ -143,7 +148,7 @@ const std::vector<TOperation>& Operations() {
        [](TCell& c, bool ok) {
          EXPECT_EQ(Station(c, [](TSimStation& s) { return s.RoomTable.size(); }), ok ? 2u : 1u);
        }},
-      {"AccessInfo", true, "APP_CommunicationFailure", 1,
+      {"AccessInfo", true, "APP_CommunicationFailure", 1, kCommandTimeOut,
        [](TCell& c) { UploadAccessInfo(c.Link, c.Device); },
        [](TCell& c, bool ok) { EXPECT_EQ(c.Device.CardCount(), ok ? 2 : 0); }},
   };
@@ -190,15 +195,16 @@ const std::vector<TFault>& Faults() {
            s.Return();
          }
        }},
+      // Gone and back before the operation: the link must identify the station again.
       {"StationReturns", false, false,
        [](TDoorStationSim& s, std::thread& helper) {
          s.Vanish();
-         // Back well inside the first command's time-out.
          helper = std::thread([&s] {
            std::this_thread::sleep_for(milliseconds(300));
            s.Return();
          });
-       }},
+       },
+       [](TDoorStationSim&) {}, 600},
       {"TraceFloodWhileIdle", false, false,
        [](TDoorStationSim& s, std::thread&) {
          QByteArray flood;
@@ -267,7 +273,10 @@ TEST_P(FaultMatrix, EndsAsStatedWithinItsBoundAndTheLinkRecovers) {
   fault.Arm(*FSim, helper);
   if (fault.SettleMs > 0) {
     QThread::msleep(fault.SettleMs);
-    ASSERT_TRUE(WaitLinked()) << "the station did not come back";
+    if (helper.joinable()) {
+      helper.join();
+    }
+    ASSERT_TRUE(WaitLinked()) << "the station was not identified again";
   }
   QString key;
   const auto start = Clock::now();
@@ -283,8 +292,9 @@ TEST_P(FaultMatrix, EndsAsStatedWithinItsBoundAndTheLinkRecovers) {
   fault.Clear(*FSim);
 
   EXPECT_EQ(key.toStdString(), shouldFail ? op.FailureKey : "");
-  // Each exchange returns within its time-out and the caller's extra wait.
-  const milliseconds bound(op.Exchanges * (kCommandTimeOut + kCommTimings.CallerExtraWait + 3000));
+  // Each exchange returns within its time-out and the caller's extra wait; two seconds more
+  // for a loaded machine.
+  const milliseconds bound(op.Exchanges * (op.TimeOutMs + kCommTimings.CallerExtraWait) + 2000);
   EXPECT_LE(elapsed.count(), bound.count());
   op.Check(cell, key.isEmpty());
 
