@@ -50,7 +50,15 @@ TConfigLoad LoadConfigFile() {
                          .arg(QDir::toNativeSeparators(path), error);
     } else {
       if (values.HasPort) {
-        SetComPortNum(values.PortNum);
+        if (values.PortNumValid) {
+          SetComPortNum(values.PortNum);
+        } else {
+          result.Error = QStringLiteral(
+                             "The settings file %1 holds no usable port number. The program "
+                             "goes on with port %2 and keeps the other settings.")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(ComPortNum());
+        }
         SetComBaudRate(kDefaultComBaudRate);  // the stored bit rate is never read back
         SetComDevicePath(values.DevicePath);
       }

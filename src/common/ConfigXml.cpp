@@ -42,9 +42,7 @@ QString ParseConfigText(const QByteArray& data, TConfigValues& values) {
     if (xml.name() == u"ComPort" && !values.HasPort) {
       bool ok = false;
       values.PortNum = attributes.value(QLatin1String("PortNum")).toInt(&ok);
-      if (!ok || values.PortNum < 1) {
-        return QStringLiteral("the port number is missing or not a number");
-      }
+      values.PortNumValid = ok && values.PortNum >= 1;
       values.HasPort = true;
       values.DevicePath = attributes.value(QLatin1String("Device")).toString();
     } else if (xml.name() == u"Language" && !values.HasLanguage) {

@@ -20,6 +20,7 @@ inline constexpr qint64 kMaxConfigFileSize = 16 * 1024 * 1024;
 
 struct TConfigValues {
   bool HasPort = false;
+  bool PortNumValid = false;
   int PortNum = 0;
   QString DevicePath;
   bool HasLanguage = false;
@@ -31,7 +32,8 @@ QByteArray ConfigFileText(int portNum, int baudRate, const QString& languageCode
                           const QString& devicePath);
 
 // Reads the attributes of ComPort and Language among the children of Root; other elements
-// are passed over. Returns why the text is not a settings file, empty when it is sound.
+// are passed over. Returns why the text is not a settings file, empty when it is sound; a
+// port number that cannot be used spoils only itself.
 QString ParseConfigText(const QByteArray& data, TConfigValues& values);
 
 // Reads and parses the file at path; returns an error text, empty on success.

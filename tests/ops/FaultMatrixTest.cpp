@@ -143,7 +143,7 @@ const std::vector<TOperation>& Operations() {
          TNameList rows = Rows(2);
          c.Device.SetNameList(rows);
          TOpProgress progress;
-         DownloadNameList(c.Link, c.Device, false, progress);
+         DownloadNameList(c.Link, c.Device.NameList(), false, progress);
        },
        [](TCell& c, bool ok) {
          EXPECT_EQ(Station(c, [](TSimStation& s) { return s.RoomTable.size(); }), ok ? 2u : 1u);
