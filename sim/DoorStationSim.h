@@ -34,6 +34,15 @@ struct TSimReceived {
   QByteArray Payload;
 };
 
+// How the next data replies are spoilt on the line.
+enum class TReplyFault {
+  Truncated,        // the last two bytes (checksum and end marker) never come
+  LengthNotPacked,  // the length bytes are not packed decimal
+  LengthOversized,  // the length claims 9999 payload bytes
+  EscapeAtEnd,      // a lone marker byte takes the end marker's place
+  VanishMidway,     // half the reply, then the line closes as an unplugged adapter's
+};
+
 // A door station on its own thread behind a serial line. It answers probes and frames as
 // the real one does, at the real line speed, from the in-memory TSimStation; faults can be
 // switched on from any thread.
@@ -57,11 +66,13 @@ class TDoorStationSim {
   void SendGarbageBefore(int frames, const QByteArray& garbage = "\x55\xAA\x0B");
   void ReplyWithOtherCode(int replies);  // the next replies come first with another code
   void SetReplyDelay(int ms);            // extra wait before every data reply
-  void SetRefuse(bool refuse);           // success code "0" and nothing changes
+  void SpoilReplies(int replies, TReplyFault fault);
+  void SetRefuse(bool refuse);  // success code "0" and nothing changes
   void SetAnswerProbes(bool answer);
   void SetTraceRate(double perSecond);
   void Vanish();                          // closes the line as an unplugged adapter would
   bool Return(QString* error = nullptr);  // back on the same link path
+  bool Present();                         // the line is open
 
   // Station-side events.
   void PresentCard(quint32 cardNo);
@@ -82,6 +93,7 @@ class TDoorStationSim {
   struct TPending {
     Clock::time_point Due;
     QByteArray Bytes;
+    bool VanishAfter = false;
   };
 
   void Run();
@@ -89,7 +101,8 @@ class TDoorStationSim {
   void Respond(const TStationInput& input, Clock::time_point at);
   void RespondToFrame(const TStationInput& input, Clock::time_point at);
   QByteArray OutgoingFrame(quint8 code, const QByteArray& payload);
-  void Schedule(Clock::time_point due, const QByteArray& bytes);
+  void Schedule(Clock::time_point due, const QByteArray& bytes, bool vanishAfter = false);
+  void ScheduleReply(Clock::time_point due, QByteArray frame);
   void SendDue();
   void SendPaced(const QByteArray& bytes, Clock::time_point start);
   void MaybeTrace();
@@ -114,6 +127,8 @@ class TDoorStationSim {
   int FProbes = 0;
   int FDropAcks = 0, FCorrupt = 0, FCorruptModel = 0, FGarbageFrames = 0, FOtherCode = 0,
       FReplyDelayMs = 0;
+  int FSpoilReplies = 0;
+  TReplyFault FReplyFault = TReplyFault::Truncated;
   QByteArray FGarbage;
   bool FRefuse = false, FAnswerProbes = true;
   double FTraceRate = 0;
