@@ -13,10 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/AppPath.h"
-#include "app/MainForm.h"
-#include "app/MessageBoxes.h"
 #include "device/Device_VKD27S.h"
+#include "gui/AppPath.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
 #include "ui/BusyState.h"
@@ -35,10 +34,11 @@ constexpr int kPageTrace = 6;
 
 }  // namespace
 
-TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner)
+TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host)
     : TBaseFrame(owner),
+      FHost(host),
       FDevice(std::make_unique<TDevice_VKD27S>()),
-      FLink(std::make_unique<TFrameLink>(MainForm())) {
+      FLink(std::make_unique<TFrameLink>(host)) {
   setObjectName(QStringLiteral("DefDeviceWorkFrame"));
   FDevice->SetModel(QString());
   BuildLayout();

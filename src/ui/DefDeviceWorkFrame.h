@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/BaseFrame.h"
+#include "gui/BaseFrame.h"
 #include "ui/AdvancePage.h"
 #include "ui/CusLabel.h"
 #include "ui/InfoPage.h"
@@ -19,6 +19,7 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 class TDevice_VKD27S;
+class IWorkFrameHost;
 class TFrameLink;
 class TRoomTablePage;
 struct TProgressState;
@@ -26,12 +27,14 @@ struct TProgressState;
 // The working area of the main window: the paged editor of one door station. It owns the
 // device object, the single in-memory image of the station being edited; the pages are views
 // of it, filled by the Show operations and read back by the Collect operations. The main
-// window drives it through the public operations below.
+// window drives it through the public operations below and serves as its host: the frame
+// reaches the link and the window caption only through the host it was given.
 class TDefDeviceWorkFrame : public TBaseFrame {
   Q_OBJECT
 
  public:
-  explicit TDefDeviceWorkFrame(QWidget* owner);
+  // host outlives the frame.
+  TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host);
   ~TDefDeviceWorkFrame() override;
 
   void ApplyLanguage() override;
@@ -96,6 +99,7 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void RunDeviceOperation(const std::function<void()>& operation);
   void ReportRefusedRows();
 
+  IWorkFrameHost& FHost;
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;

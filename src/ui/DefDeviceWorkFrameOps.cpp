@@ -8,10 +8,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "app/Abort.h"
-#include "app/MessageBoxes.h"
 #include "common/Errors.h"
 #include "device/Device_VKD27S.h"
+#include "gui/Abort.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "WorkFrameFixture.h"
-#include "app/ApplicationTitle.h"
 #include "device/Device_VKD27S.h"
+#include "gui/ApplicationTitle.h"
 
 namespace {
 
