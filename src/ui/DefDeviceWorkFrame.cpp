@@ -18,6 +18,7 @@
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
+#include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
 #include "ui/FrameLink.h"
 #include "ui/RoomTablePage.h"
@@ -65,12 +66,7 @@ void TDefDeviceWorkFrame::BuildLayout() {
   FParam.Build(FWorkPage->widget(1));
   FAdvance.Build(FWorkPage->widget(2));
   FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
-  // The card pages come later; the main window already clears their scan switch on close.
-  FChk_ScanFromDevice = new QCheckBox(FWorkPage->widget(kPageAccess));
-  FChk_ScanFromDevice->setObjectName(QStringLiteral("Chk_ScanFromDevice"));
-  FChk_ScanFromDevice->setVisible(false);
-  FScanTimer = new QTimer(this);
-  FScanTimer->setObjectName(QStringLiteral("ScanTimer"));
+  BuildAccessFilePage(FWorkPage->widget(kPageAccess));
   FWorkPage->setCurrentIndex(0);
 
   auto* panelLayout = new QVBoxLayout(bkPanel);
@@ -134,6 +130,30 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
 
 void TDefDeviceWorkFrame::WorkPageChange(int index) {
   FBtn_Upload->setVisible(index != kPageAccess && index != kPageDebug && index != kPageTrace);
+  if (index == kPageAccess) {
+    FAccessFile->AccessPagerChange();
+  }
+}
+
+void TDefDeviceWorkFrame::BuildAccessFilePage(QWidget* page) {
+  TAccessFileServices services{
+      *FLink, *FDevice,
+      [this](const std::function<void(TOpProgress&)>& operation) {
+        RunDeviceOperation([&] {
+          TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+          operation(progress);
+        });
+      },
+      [this] { return FWorkPage->currentIndex() == kPageAccess; }};
+  FAccessFile = new TAccessFilePage(page, std::move(services));
+}
+
+QTimer* TDefDeviceWorkFrame::ScanTimer() const {
+  return FAccessFile->ScanTimer();
+}
+
+QCheckBox* TDefDeviceWorkFrame::Chk_ScanFromDevice() const {
+  return FAccessFile->Chk_ScanFromDevice();
 }
 
 void TDefDeviceWorkFrame::ShowParams() {
@@ -234,5 +254,5 @@ void TDefDeviceWorkFrame::ShowProgress(const TProgressState& state) {
 }
 
 void TDefDeviceWorkFrame::QuerySaveAccessFile() {
-  // No card list can be edited yet, so there is never one to save.
+  FAccessFile->QuerySaveAccessFile();
 }

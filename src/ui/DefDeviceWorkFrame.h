@@ -22,6 +22,7 @@ class TDevice_VKD27S;
 class IWorkFrameHost;
 class TFrameLink;
 class TRoomTablePage;
+class TAccessFilePage;
 struct TProgressState;
 
 // The working area of the main window: the paged editor of one door station. It owns the
@@ -59,8 +60,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   QTabWidget* WorkPage() const { return FWorkPage; }
   QLabel* Label_PDevLink() const { return FInfo.Label_PDevLink; }
   QLabel* Label_PDevUnLink() const { return FInfo.Label_PDevUnLink; }
-  QTimer* ScanTimer() const { return FScanTimer; }
-  QCheckBox* Chk_ScanFromDevice() const { return FChk_ScanFromDevice; }
+  QTimer* ScanTimer() const;
+  QCheckBox* Chk_ScanFromDevice() const;
+  TAccessFilePage* AccessFilePage() const { return FAccessFile; }
 
   // The handlers of the buttons, also reachable without a click.
   void Btn_UploadClick();
@@ -98,6 +100,7 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // is hidden and the tip emptied. A failure is shown and then abandons the caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
   void ReportRefusedRows();
+  void BuildAccessFilePage(QWidget* page);
 
   IWorkFrameHost& FHost;
   std::unique_ptr<TDevice_VKD27S> FDevice;
@@ -115,6 +118,5 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   QPushButton* FBtn_Upload = nullptr;
   QLabel* FLabel_UploadTip = nullptr;
   QProgressBar* FProgressBar = nullptr;
-  QCheckBox* FChk_ScanFromDevice = nullptr;
-  QTimer* FScanTimer = nullptr;
+  TAccessFilePage* FAccessFile = nullptr;
 };
