@@ -128,8 +128,8 @@ QString RestoreCardList(IDeviceLink& link, const TCardList& cards, const QString
     backup = SaveCardBackup(backupFolder, model, *old);
   }
   const int frames = static_cast<int>(writes.size());
-  progress.Start(frames + 3);
   progress.SetTip(OpTip::kDownloading);
+  progress.Start(frames + 3);
   progress.StepTo(2);
   try {
     ClearDeviceCards(link);

@@ -13,10 +13,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "data/DatasetTableModel.h"
 #include "data/MyField.h"
@@ -214,22 +216,44 @@ void TAccessFilePage::AttachPager(QTabWidget* pager, int deviceIndex) {
   FPager = pager;
   FDeviceIndex = deviceIndex;
   FPagerIndex = pager->currentIndex();
-  connect(pager, &QTabWidget::currentChanged, this, [this](int index) {
-    const int fileIndex = FPager->indexOf(FPage);
-    if (FPagerIndex == fileIndex && index == FDeviceIndex) {
-      // Ask while this page still shows; the others see one change or none.
-      const QSignalBlocker quiet(FPager);
-      FPager->setCurrentIndex(fileIndex);
-      try {
-        QuerySaveAccessFile();
-      } catch (const EAbort&) {
-        return;
-      }
-      FPager->setCurrentIndex(index);
+  pager->tabBar()->installEventFilter(this);
+  connect(pager, &QTabWidget::currentChanged, this, &TAccessFilePage::AccessPagerChanged);
+}
+
+bool TAccessFilePage::AccessPagerChanging() {
+  try {
+    QuerySaveAccessFile();
+  } catch (const EAbort&) {
+    return false;
+  }
+  return true;
+}
+
+void TAccessFilePage::AccessPagerChanged(int index) {
+  const int fileIndex = FPager->indexOf(FPage);
+  const bool leaving = FPagerIndex == fileIndex && index == FDeviceIndex;
+  FPagerIndex = index;
+  if (leaving && !std::exchange(FLeaveAsked, false) && !AccessPagerChanging()) {
+    // Changed by the keyboard or the program: back once every listener has seen the change.
+    QTimer::singleShot(0, FPager,
+                       [pager = FPager, fileIndex] { pager->setCurrentIndex(fileIndex); });
+    return;
+  }
+  AccessPagerChange();
+}
+
+void TAccessFilePage::PagerMouseDown(QEvent* event) {
+  // A click on the other tab asks while this page still shows; Cancel eats the click.
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const int target = FPager->tabBar()->tabAt(mouse->position().toPoint());
+  if (target == FDeviceIndex && FPager->currentWidget() == FPage) {
+    if (!AccessPagerChanging()) {
+      event->accept();
+      FEatPagerClick = true;
+      return;
     }
-    FPagerIndex = index;
-    AccessPagerChange();
-  });
+    FLeaveAsked = true;
+  }
 }
 
 void TAccessFilePage::ApplyLanguage() {
@@ -374,6 +398,11 @@ void TAccessFilePage::FocusCardNoCell() {
 }
 
 bool TAccessFilePage::eventFilter(QObject* watched, QEvent* event) {
+  if (FPager != nullptr && watched == FPager->tabBar() &&
+      event->type() == QEvent::MouseButtonPress) {
+    PagerMouseDown(event);
+    return std::exchange(FEatPagerClick, false);
+  }
   if (watched == FGrid->viewport() && event->type() == QEvent::MouseButtonPress) {
     Grid_AccessViewMouseDown(watched, event);
   } else if (watched == FEdit_QuickCardNo && event->type() == QEvent::KeyPress) {

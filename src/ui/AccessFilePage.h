@@ -95,6 +95,10 @@ class TAccessFilePage : public QObject {
   void Query_AccessBeforePost();
   void Query_AccessAfterChange();
   void Query_AccessCardNoChange();
+  // Leaving the page for the device sub-page: asks to save; false when the user cancelled.
+  bool AccessPagerChanging();
+  void AccessPagerChanged(int index);
+  void PagerMouseDown(QEvent* event);
   // A mouse press on the grid's empty area posts the pending row.
   void Grid_AccessViewMouseDown(QObject* watched, QEvent* event);
 
@@ -134,6 +138,8 @@ class TAccessFilePage : public QObject {
   QTabWidget* FPager = nullptr;
   int FDeviceIndex = 0;
   int FPagerIndex = -1;
+  bool FLeaveAsked = false;
+  bool FEatPagerClick = false;
 
   QString FCurrAccessFile;
   bool FLoadingAccess = false;

@@ -66,7 +66,8 @@ void TDefDeviceWorkFrame::BuildLayout() {
   FParam.Build(FWorkPage->widget(1));
   FAdvance.Build(FWorkPage->widget(2));
   FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
-  BuildAccessFilePage(FWorkPage->widget(kPageAccess));
+  FAccess.Build(FWorkPage->widget(kPageAccess));
+  BuildAccessFilePage(FAccess.AccessPager_File);
   FWorkPage->setCurrentIndex(0);
 
   auto* panelLayout = new QVBoxLayout(bkPanel);
@@ -113,6 +114,13 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   click(FAdvance.Btn_ResetAdvParams, &TDefDeviceWorkFrame::Btn_ResetAdvParamsClick);
   click(FAdvance.Btn_AdvParameterDownload, &TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick);
   click(FRoomTable->Btn_DownloadRoomTable(), &TDefDeviceWorkFrame::Btn_DownloadRoomTableClick);
+  click(FAccess.Btn_BackupAccess, &TDefDeviceWorkFrame::Btn_BackupAccessClick);
+  click(FAccess.Btn_RestoreAccess, &TDefDeviceWorkFrame::Btn_RestoreAccessClick);
+  click(FAccess.Btn_AddAccess, &TDefDeviceWorkFrame::Btn_AddAccessClick);
+  click(FAccess.Btn_DeleteAccess, &TDefDeviceWorkFrame::Btn_DeleteAccessClick);
+  click(FAccess.Btn_ViewCard, &TDefDeviceWorkFrame::Btn_ViewCardClick);
+  click(FAccess.Btn_ClearCard, &TDefDeviceWorkFrame::Btn_ClearCardClick);
+  click(FAccess.Btn_SettingManangerCard, &TDefDeviceWorkFrame::Btn_SettingManangerCardClick);
   connect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
     // Shown after the grid has finished with the refused edit.
     QMetaObject::invokeMethod(
@@ -146,6 +154,7 @@ void TDefDeviceWorkFrame::BuildAccessFilePage(QWidget* page) {
       },
       [this] { return FWorkPage->currentIndex() == kPageAccess; }};
   FAccessFile = new TAccessFilePage(page, std::move(services));
+  FAccessFile->AttachPager(FAccess.AccessPager, TAccessPage::kDevicePage);
 }
 
 QTimer* TDefDeviceWorkFrame::ScanTimer() const {

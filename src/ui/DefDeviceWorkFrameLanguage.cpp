@@ -32,6 +32,7 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
   FParam.ApplyLanguage(FWorkPage->widget(1));
   FAdvance.ApplyLanguage(FWorkPage->widget(2));
   FRoomTable->ApplyLanguage();
+  FAccess.ApplyLanguage(FWorkPage->widget(3));
   FAccessFile->ApplyLanguage();
   FitButtons(this);
   if (FDevice->Model().isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -443,23 +444,29 @@ TEST_F(AccessFileTest, MainWindowAsksBeforeDroppingTheList) {
   EXPECT_EQ(BoxTexts(TKind::YesNoCancel).size(), 1);
 }
 
-// Leaving for the Device Operation sub-page asks first; Cancel stays.
+// Leaving for the Device Operation sub-page asks first; Cancel stays, by mouse (the click is
+// eaten) and by any other way (the page comes back).
 TEST_F(AccessFileTest, LeavingTheSubPageAsksFirst) {
-  auto* pager = FFrame->findChild<QTabWidget*>(QStringLiteral("AccessPager"));
-  if (pager == nullptr) {
-    GTEST_SKIP() << "no access pager";
-  }
+  auto* pager = Find<QTabWidget>("AccessPager");
+  ASSERT_EQ(pager->currentWidget(), Find("AccessPager_File"));
   FillGrid(10700001, 1);
+  QTabBar* tabs = pager->tabBar();
   int changes = 0;
   QObject::connect(pager, &QTabWidget::currentChanged, [&] { ++changes; });
   FBoxes.Answers = {TConfirmResult::Cancel};
-  pager->setCurrentIndex(0);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   EXPECT_EQ(pager->currentIndex(), 1);
   EXPECT_EQ(changes, 0);
-  FBoxes.Answers = {TConfirmResult::No};
+
+  FBoxes.Answers = {TConfirmResult::Cancel};
   pager->setCurrentIndex(0);
+  EXPECT_TRUE(WaitFor([&] { return pager->currentIndex() == 1; }, 1000));
+
+  FBoxes.Answers = {TConfirmResult::No};
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   EXPECT_EQ(pager->currentIndex(), 0);
-  EXPECT_EQ(BoxTexts(TKind::YesNoCancel).size(), 2);
+  EXPECT_EQ(BoxTexts(TKind::YesNoCancel).size(), 3);  // asked once each time
+  EXPECT_TRUE(FPage->AccessFileChange());
 }
 
 struct TQuickCase {
