@@ -208,6 +208,21 @@ TEST_F(AccessFileTest, DuplicateSelectsTheCardNoCell) {
   EXPECT_EQ(Table()->State(), TDataSetState::dsEdit);
 }
 
+// A click below the rows posts the row being typed, so its checks run; Delete drops a row
+// still being inserted without a question.
+TEST_F(AccessFileTest, ClickBelowTheRowsPostsThePendingRow) {
+  Run([&] { FPage->Btn_AccessFileAddClick(); });
+  Model()->setData(Model()->index(0, CardNoColumn()), QStringLiteral("123"));
+  QWidget* viewport = FPage->Grid_Access()->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
+  EXPECT_EQ(BoxTexts(TKind::Error), QStringList{"Card No. length must be 8!"});
+  EXPECT_EQ(Table()->State(), TDataSetState::dsInsert);
+  Run([&] { FPage->Btn_AccessFileDeleteClick(); });
+  EXPECT_EQ(Table()->RowCount(), 0);
+  EXPECT_TRUE(BoxTexts(TKind::YesNo).isEmpty());
+  EXPECT_FALSE(FPage->AccessFileChange());
+}
+
 // The 1001st row is refused by every way in; Open keeps the first 1000 rows but no name.
 TEST_F(AccessFileTest, ThousandCardsIsTheLimit) {
   const QString full = WriteFile(QStringLiteral("full.acd"), MakeCards(10000000, 1001));
@@ -543,4 +558,24 @@ TEST_F(AccessFileTest, ScanNeedsALinkedStation) {
   EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(FPage->ScanTimer()->isActive());
   EXPECT_TRUE(Frames(0xC9).empty());
+}
+
+// Pictures of the sub-page with 1000 cards for a person to look at: set VKD_SCREENSHOT_DIR to
+// a folder and run this test; without it the test is skipped.
+TEST_F(AccessFileTest, ScreenshotsForReview) {
+  const QString folder = qEnvironmentVariable("VKD_SCREENSHOT_DIR");
+  if (folder.isEmpty()) {
+    GTEST_SKIP() << "VKD_SCREENSHOT_DIR not set";
+  }
+  QDir().mkpath(folder);
+  FBoxes.FileNames = {WriteFile(QStringLiteral("building-a.acd"), MakeCards(10000000, 1000))};
+  Run([&] { FPage->Btn_OpenAccessFileClick(); });
+  FForm->resize(1000, 700);
+  Ship({QStringLiteral("DEU")});
+  for (const QString& code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
+    FForm->SwitchLanguage(code);
+    QApplication::processEvents();
+    const QString file = QStringLiteral("%1/%2-AccessPager_File.png").arg(folder, code);
+    EXPECT_TRUE(FForm->grab().save(file)) << file.toStdString();
+  }
 }
