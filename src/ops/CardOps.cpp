@@ -34,8 +34,8 @@ void RequireAck(IDeviceLink& link, TBaseDeviceCmd& request, const TOpMessage& fa
     throw EDeviceOpError(failure, EDeviceOpError::TCause::Reply);
   }
   if (!reply->Succeeded()) {
-    throw EDeviceOpError(failure, EDeviceOpError::TCause::Reply,
-                         withCode ? RefusalCode(reply->SuccCode()) : QString());
+    throw EDeviceOpError::WithSuffix(failure, EDeviceOpError::TCause::Reply,
+                                     withCode ? RefusalCode(reply->SuccCode()) : QString());
   }
 }
 
@@ -91,8 +91,8 @@ std::vector<std::unique_ptr<TDeviceCmd_C4_S>> BuildCardWrites(const TCardList& c
     const TCardItem* card = cards.Object(i);
     // A number the station would refuse must not surface after its cards were erased.
     if (const TOpMessage* problem = CheckEnteredCardNo(card->CardNo())) {
-      throw EDeviceOpError(*problem, EDeviceOpError::TCause::Refused,
-                           QStringLiteral(" (%1)").arg(card->CardNo()));
+      throw EDeviceOpError::WithSuffix(*problem, EDeviceOpError::TCause::Refused,
+                                       QStringLiteral(" (%1)").arg(card->CardNo()));
     }
     writes.back()->AddCard(card->CardNo(), card->UserCode());
   }

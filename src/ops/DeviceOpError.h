@@ -16,11 +16,18 @@ class EDeviceOpError : public EVkdError {
     Refused,  // the operation refused the values before sending anything
   };
 
-  // suffix: text that follows the message in every language (the station's refusal code).
-  EDeviceOpError(const TOpMessage& message, TCause cause, const QString& suffix = {})
-      : EVkdError(QString::fromUtf8(message.Text) + suffix, QString::fromLatin1(message.Key)),
-        FCause(cause),
-        FSuffix(suffix) {}
+  EDeviceOpError(const TOpMessage& message, TCause cause)
+      : EDeviceOpError(message, cause, QString::fromUtf8(message.Text)) {}
+  // With the English text filled in, for a message that carries values.
+  EDeviceOpError(const TOpMessage& message, TCause cause, const QString& text)
+      : EVkdError(text, QString::fromLatin1(message.Key)), FCause(cause) {}
+
+  // The message followed by suffix, a text the same in every language (a refusal's code).
+  static EDeviceOpError WithSuffix(const TOpMessage& message, TCause cause, const QString& suffix) {
+    EDeviceOpError error(message, cause, QString::fromUtf8(message.Text) + suffix);
+    error.FSuffix = suffix;
+    return error;
+  }
 
   TCause Cause() const { return FCause; }
   const QString& Suffix() const { return FSuffix; }
@@ -45,7 +52,8 @@ class EDeviceOpError : public EVkdError {
         FNoteArg(noteArg) {}
 
   static QString Note(const QString& text, const QString& arg) {
-    return text.isEmpty() ? QString() : QStringLiteral("\n") + QString(text).replace(QLatin1String("%s"), arg);
+    return text.isEmpty() ? QString()
+                          : QStringLiteral("\n") + QString(text).replace(QLatin1String("%s"), arg);
   }
 
   TCause FCause;

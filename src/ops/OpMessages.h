@@ -41,6 +41,11 @@ inline constexpr TOpMessage kCardBackupSaved{
     "APP_CardBackupSaved",
     "The cards the station held before were saved to \"%s\"; restore that file to get them "
     "back."};
+// A room table row the station's entry layout cannot carry: %1 the row, %2 the field, %3 the
+// value, %4 the owner name.
+inline constexpr TOpMessage kRoomEntryRefused{
+    "APP_RoomTableEntryRefused",
+    "Room table row %1 (%4): the value %3 of %2 cannot be sent to the door station."};
 }  // namespace OpMsg
 
 // Tips shown while a long operation runs.

@@ -173,7 +173,8 @@ void TAccessFilePage::BuildLayout(QWidget* page) {
     side->addWidget(NamedButton(name, group));
   }
   side->addStretch(1);
-  side->addWidget(NamedButton("Btn_DownloadFile", group));
+  FBtn_DownloadFile = NamedButton("Btn_DownloadFile", group);
+  side->addWidget(FBtn_DownloadFile);
   auto* groupLayout = new QHBoxLayout(group);
   groupLayout->addWidget(FGrid, 1);
   groupLayout->addLayout(side);

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -65,6 +66,7 @@ class TAccessFilePage : public QObject {
   QTableView* Grid_Access() const { return FGrid; }
   QTimer* ScanTimer() const { return FScanTimer; }
   QCheckBox* Chk_ScanFromDevice() const { return FChk_ScanFromDevice; }
+  QPushButton* Btn_DownloadFile() const { return FBtn_DownloadFile; }
 
   void Btn_NewAccessFileClick();
   void Btn_OpenAccessFileClick();
@@ -134,6 +136,7 @@ class TAccessFilePage : public QObject {
   QComboBox* FCB_QuickUserCode = nullptr;
   QLineEdit* FEdit_QuickCardNo = nullptr;
   QCheckBox* FChk_ScanFromDevice = nullptr;
+  QPushButton* FBtn_DownloadFile = nullptr;
   QTimer* FScanTimer = nullptr;
   QTabWidget* FPager = nullptr;
   int FDeviceIndex = 0;

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "gui/MessageBoxes.h"
 #include "data/DatasetTableModel.h"
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceLink.h"

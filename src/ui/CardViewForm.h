@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/BaseBoxForm.h"
 #include "device/Device_VKD27S.h"
+#include "gui/BaseBoxForm.h"
 
 class IDeviceLink;
 class QLabel;

@@ -136,6 +136,33 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   FAdvance.OnChange(this, changed);
 }
 
+QList<QPushButton*> TDefDeviceWorkFrame::LinkButtons() const {
+  return {FBtn_Upload,
+          FInfo.Btn_DownloadTags,
+          FParam.Btn_ParameterDownload,
+          FAdvance.Btn_AdvParameterDownload,
+          FRoomTable->Btn_DownloadRoomTable(),
+          FAccessFile->Btn_DownloadFile()};
+}
+
+void TDefDeviceWorkFrame::ShowDeviceLinked(bool linked) {
+  FInfo.Label_PDevLink->setVisible(linked);
+  FInfo.Label_PDevUnLink->setVisible(!linked);
+  if (linked != FDeviceLinked) {
+    FDeviceLinked = linked;
+    ShowLinkButtons();
+  }
+}
+
+void TDefDeviceWorkFrame::ShowLinkButtons() {
+  const QString notConnected = LangText("APP_DeviceNotConnected");
+  for (QPushButton* button : LinkButtons()) {
+    button->setEnabled(FDeviceLinked);
+    const QString ownTip = button == FBtn_Upload ? LangText("Btn_UploadHint") : QString();
+    button->setToolTip(FDeviceLinked ? ownTip : notConnected);
+  }
+}
+
 void TDefDeviceWorkFrame::WorkPageChange(int index) {
   FBtn_Upload->setVisible(index != kPageAccess && index != kPageDebug && index != kPageTrace);
   if (index == kPageAccess) {
@@ -184,26 +211,40 @@ void TDefDeviceWorkFrame::CollectAdvParams() {
 }
 
 void TDefDeviceWorkFrame::ShowRoomTable() {
-  FRefusedRows = FRoomTable->ShowRoomTable(*FDevice);
+  const TRoomTablePage::TShowNotice notice = FRoomTable->ShowRoomTable(*FDevice);
+  FRefusedRows = notice.Refused;
+  FShortenedRows = notice.Shortened;
   // A box now would sit under the hourglass of a running operation, which drops its clicks;
-  // the operation reports the rows once it has ended.
-  if (!ExchangeRunning()) {
-    ReportRefusedRows();
-  }
+  // the operation reports the rows once it has ended, and Open once the file is shown.
 }
 
-void TDefDeviceWorkFrame::ReportRefusedRows() {
-  if (FRefusedRows.isEmpty()) {
+void TDefDeviceWorkFrame::ReportRoomTableNotice() {
+  const QString gap = QStringLiteral("\n\n");
+  QStringList parts;
+  if (!FShortenedRows.isEmpty()) {
+    parts << LangText("APP_RoomTableRowsShortened") + gap + FShortenedRows.join(u'\n');
+  }
+  const bool refused = !FRefusedRows.isEmpty();
+  if (refused) {
+    parts << LangText("APP_RoomTableRowsNotShown") + gap + FRefusedRows.join(u'\n') + gap +
+                 LangText("APP_RemoveRowsNotShown");
+  }
+  FShortenedRows.clear();
+  FRefusedRows.clear();
+  if (parts.isEmpty()) {
     return;
   }
-  const QString text = LangText("APP_RoomTableRowsNotShown") + QStringLiteral("\n\n") +
-                       FRefusedRows.join(QLatin1Char('\n'));
-  FRefusedRows.clear();
-  ShowError(text);
+  const QString text = parts.join(gap);
+  if (!refused) {
+    ShowInfo(text);
+  } else if (ConfirmYesNo(text)) {
+    FRoomTable->DropRefusedRows();
+    SetChanged();
+  }
 }
 
-void TDefDeviceWorkFrame::CollectRoomTable() {
-  FRoomTable->CollectRoomTable(*FDevice);
+int TDefDeviceWorkFrame::CollectRoomTable() {
+  return FRoomTable->CollectRoomTable(*FDevice);
 }
 
 void TDefDeviceWorkFrame::CollectAll() {

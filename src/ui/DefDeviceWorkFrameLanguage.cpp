@@ -27,13 +27,13 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
     FWorkPage->setTabText(i, LangText(kPageKeys[i]));
   }
   FBtn_Upload->setText(LangText("Btn_Upload"));
-  FBtn_Upload->setToolTip(LangText("Btn_UploadHint"));
   FInfo.ApplyLanguage(FWorkPage->widget(0));
   FParam.ApplyLanguage(FWorkPage->widget(1));
   FAdvance.ApplyLanguage(FWorkPage->widget(2));
   FRoomTable->ApplyLanguage();
   FAccess.ApplyLanguage(FWorkPage->widget(3));
   FAccessFile->ApplyLanguage();
+  ShowLinkButtons();
   FitButtons(this);
   if (FDevice->Model().isEmpty()) {
     ClearDevInfo();

@@ -16,12 +16,14 @@
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"
 #include "ops/Downloads.h"
+#include "ops/LostCharacters.h"
 #include "ops/RoomTableOps.h"
 #include "ops/Upload.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
 #include "ui/FrameLink.h"
+#include "ui/LostCharactersText.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTablePage.h"
 
@@ -34,7 +36,7 @@ constexpr int kNewDeviceRetryMs = 200;
 
 }  // namespace
 
-void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operation) {
+std::optional<QString> TDefDeviceWorkFrame::RunExchange(const std::function<void()>& operation) {
   std::optional<QString> failure;
   {
     const TBusyScope busy;
@@ -48,8 +50,12 @@ void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operat
       failure = ErrorText(error);
     }
   }
-  ReportRefusedRows();
-  if (failure) {
+  ReportRoomTableNotice();
+  return failure;
+}
+
+void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operation) {
+  if (const std::optional<QString> failure = RunExchange(operation)) {
     ShowErrorAndAbort(*failure);
   }
 }
@@ -118,6 +124,9 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
   }
   FDevice->SetProjectName(FInfo.Edit_ProjectName->text());
   FDevice->SetDeviceName(FInfo.Edit_DeviceName->text());
+  if (!ConfirmLostCharacters(LostTagCharacters(*FDevice))) {
+    return;
+  }
   RunDeviceOperation([this] {
     DownloadTags(*FLink, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
@@ -142,33 +151,66 @@ void TDefDeviceWorkFrame::Btn_ResetAdvParamsClick() {
 
 void TDefDeviceWorkFrame::Btn_DownloadRoomTableClick() {
   // No link test: without a station the first command fails and says so.
-  RunDeviceOperation([this] {
+  // Only the rows of the grid are sent; the ones it could not show follow them in the table.
+  // Every entry is built before anything is sent: a row the station cannot take stops here.
+  const quint8 paramVer = FLink->ParamVer();
+  TNameRows rows;
+  std::vector<QByteArray> entries;
+  try {
+    const int shown = CollectRoomTable();  // replaces the device's table: take the rows after
+    rows = TNameRows(FDevice->NameList()).first(shown);
+    entries = BuildNameListEntries(rows, paramVer, FRoomTable->RightAlignCode());
+  } catch (const EVkdError& error) {
+    ShowErrorAndAbort(ErrorText(error));
+  }
+  if (!ConfirmLostCharacters(LostRoomTableCharacters(rows, paramVer))) {
+    return;
+  }
+  const bool leftOut = FRoomTable->HasRefusedRows();
+  RunDeviceOperation([&] {
     FProgressBar->setMaximum(kRoomTableProgressMax);
-    StepProgress(0);
-    CollectRoomTable();
-    StepProgress(-1);
+    StepProgress(1);
     TOpProgress progress([this](const TProgressState&) { StepProgress(-1); });
-    DownloadNameList(*FLink, *FDevice, FRoomTable->RightAlignCode(), progress);
+    SendNameListEntries(*FLink, entries, progress);
     StepProgress(-1);
   });
-  ShowInfo(LangText("APP_DownloadSucc"));
+  QString done = LangText("APP_DownloadSucc");
+  if (leftOut) {
+    done += QStringLiteral("\n\n") + LangText("APP_RoomTableRowsNotDownloaded");
+  }
+  ShowInfo(done);
 }
 
 void TDefDeviceWorkFrame::CheckNewDevice() {
+  // Announcements that arrive during an exchange wait for one look afterwards; a chain of
+  // retries each would run its own exchange, and raise its own box, after the first.
   if (ExchangeRunning()) {
-    QTimer::singleShot(kNewDeviceRetryMs, this, &TDefDeviceWorkFrame::CheckNewDevice);
+    if (!FNewDeviceCheckPending) {
+      FNewDeviceCheckPending = true;
+      QTimer::singleShot(kNewDeviceRetryMs, this, [this] {
+        FNewDeviceCheckPending = false;
+        CheckNewDevice();
+      });
+    }
     return;
   }
+  if (!FLink->Linked()) {
+    return;  // gone again meanwhile
+  }
+  // Nobody asked for these reads: when the station does not answer, its identity stays
+  // unknown and the status bar tells the rest, without a box.
   const QString savedSerial = FDevice->Serial();
-  RunDeviceOperation([this] {
-    ReadDeviceInfo(*FLink, *FDevice);
-    ShowDevInfo();
-  });
+  if (RunExchange([this] {
+        ReadDeviceInfo(*FLink, *FDevice);
+        ShowDevInfo();
+      })) {
+    return;
+  }
   if (FDevice->Serial() != savedSerial && ConfirmYesNo(LangText("APP_ReadNewDevice"))) {
     Btn_UploadClick();
     return;
   }
-  RunDeviceOperation([this] {
+  RunExchange([this] {
     UploadAccessInfo(*FLink, *FDevice);
     ShowAccessInfo();
   });

@@ -4,26 +4,47 @@
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageStr.h"
 #include "ops/DeviceOpError.h"
+#include "ops/RoomTableOps.h"
 
 namespace {
+
+const char* RoomFieldCaptionKey(const QString& field) {
+  if (field == QLatin1String("RouterID")) {
+    return "Field_Query_NameListRouterID";
+  }
+  if (field == QLatin1String("GatewayID")) {
+    return "Field_Query_NameListGatewayID";
+  }
+  return "Field_Query_NameListAddress";
+}
 
 QString TextOf(const QString& key, const QString& english) {
   return !key.isEmpty() && LanguageKeyIndex(key) >= 0 ? LangText(key) : english;
 }
 
+// A device operation's stop: its text, the suffix every language shares, and its note.
+QString StopText(const EDeviceOpError& stop) {
+  if (LanguageKeyIndex(stop.Key()) < 0) {
+    return stop.Message();
+  }
+  QString text = LangText(stop.Key()) + stop.Suffix();
+  if (!stop.NoteKey().isEmpty()) {
+    text += QLatin1Char('\n') +
+            TextOf(stop.NoteKey(), stop.NoteText()).replace(QLatin1String("%s"), stop.NoteArg());
+  }
+  return text;
+}
+
 }  // namespace
 
 QString ErrorText(const EVkdError& error) {
-  const auto* stop = dynamic_cast<const EDeviceOpError*>(&error);
-  if (stop == nullptr) {
-    return TextOf(error.Key(), error.Message());
+  if (const auto* row = dynamic_cast<const ERoomEntryError*>(&error)) {
+    return LangText(row->Key())
+        .arg(QString::number(row->Row()), LangText(RoomFieldCaptionKey(row->Field())),
+             QString::number(row->Value()), row->OwnerName());
   }
-  // The message's own text, without the suffix and note Message() carries in English.
-  QString text =
-      LanguageKeyIndex(stop->Key()) >= 0 ? LangText(stop->Key()) + stop->Suffix() : stop->Message();
-  if (!stop->NoteKey().isEmpty() && LanguageKeyIndex(stop->Key()) >= 0) {
-    text += QLatin1Char('\n') +
-            TextOf(stop->NoteKey(), stop->NoteText()).replace(QLatin1String("%s"), stop->NoteArg());
+  if (const auto* stop = dynamic_cast<const EDeviceOpError*>(&error)) {
+    return StopText(*stop);
   }
-  return text;
+  return TextOf(error.Key(), error.Message());
 }

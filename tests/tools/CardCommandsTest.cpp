@@ -190,3 +190,21 @@ TEST_F(CardCommandsTest, ScanPrintsEachCardHeldToTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardCommandsTest, LongReadsPrintAFewProgressLinesNotOneACard) {
+  FSim->WithStation([](TSimStation& s) {
+    s.Cards.clear();
+    for (quint32 i = 0; i < 200; ++i) {
+      s.Cards.append(TSimCard{10000001 + i, 1});
+    }
+  });
+  const CtlRun run = Run({"cards", "list"});
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  EXPECT_LE(run.Err.count(QLatin1Char('\n')), 51);
+  EXPECT_TRUE(run.Err.contains("cards list: 200/200")) << run.Err.toStdString();
+  EXPECT_TRUE(run.Out.startsWith("cards: 200\n"));
+}
+
+}  // namespace

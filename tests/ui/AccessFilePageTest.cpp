@@ -350,6 +350,7 @@ TEST_F(AccessFileTest, DownloadOfNothingAndWithoutAStation) {
 
   FillGrid(15000000, 2);
   Unlink();
+  EXPECT_TRUE(WaitFor([&] { return !Find("Btn_DownloadFile")->isEnabled(); }, 3000));
   FBoxes.Shown.clear();
   Run([&] { FPage->Btn_DownloadFileClick(); });
   EXPECT_TRUE(FBoxes.Shown.isEmpty());

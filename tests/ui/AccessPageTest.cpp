@@ -45,6 +45,15 @@ TCardList MakeCards(int count) {
   return cards;
 }
 
+// A host with no station linked.
+class TNoStation final : public IWorkFrameHost {
+ public:
+  bool DeviceLinked() const override { return false; }
+  quint8 ParamVer() const override { return '0'; }
+  TRS485CommThread* CommThread() const override { return nullptr; }
+  void ShowTitle(const QString&) override {}
+};
+
 void SelectRow(TCardViewForm* dialog, int row) {
   TMySimpleADODataset* table = dialog->Query_Access();
   table->GotoRecord(row);
@@ -131,6 +140,19 @@ TEST_F(AccessPageTest, BackupSavesTheStationsCardsAndMasterCards) {
   EXPECT_EQ(add, "12345678");
   EXPECT_EQ(del, "00000000");
   ExpectCleanedUp();
+}
+
+TEST_F(AccessPageTest, BackupOverAnExistingFileAsksFirst) {
+  const QString file = FFolder.filePath(QStringLiteral("old.acd"));
+  TDevice_VKD27S::SaveCardList(MakeCards(1), "00000000", "00000000", file);
+  FBoxes.FileNames = {file};
+  FBoxes.Answers = {TConfirmResult::No};
+  Run([&] { FFrame->Btn_BackupAccessClick(); });
+  ASSERT_EQ(BoxTexts(TKind::YesNo).size(), 1);
+  EXPECT_TRUE(BoxTexts(TKind::YesNo)[0].contains(file));
+  EXPECT_TRUE(Frames(0xC1).empty());
+  QString add, del;
+  EXPECT_EQ(TDevice_VKD27S::LoadCardList(file, add, del).Count(), 1);
 }
 
 TEST_F(AccessPageTest, RefusedRestoreFrameShowsTheCodeAndNamesTheAutomaticBackup) {
@@ -236,13 +258,8 @@ TEST_F(AccessPageTest, DeleteWalksFromTheLastRowAndKeepsTheCount) {
 }
 
 TEST_F(AccessPageTest, CardViewWithoutStationRefusesToDelete) {
-  struct TNoStation : IWorkFrameHost {
-    bool DeviceLinked() const override { return false; }
-    quint8 ParamVer() const override { return '0'; }
-    TRS485CommThread* CommThread() const override { return nullptr; }
-    void ShowTitle(const QString&) override {}
-  } none;
-  TFrameLink unlinked(none);
+  TNoStation noStation;
+  TFrameLink unlinked(noStation);
   TCardViewForm dialog(FForm.get(), unlinked);
   dialog.SetCardList(MakeCards(3));
   SelectRow(&dialog, 1);

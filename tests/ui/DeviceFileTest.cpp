@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 
@@ -148,8 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         TQueryCase{"CloseSaveCancelled", "close", TConfirmResult::Yes, false, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// A room table row the grid refuses (address 0 or above 128) is still kept: the grid shows
-// the others, the user is told once, and saving keeps every row in its place.
+// A room table row the grid refuses (address 0 or above 128) is still kept unless the user
+// removes it: the grid shows the others, the user is asked once, and saving keeps every row,
+// the refused ones after those shown.
 TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
   TDevice_VKD27S source;
   TNameList rows;
@@ -166,11 +168,12 @@ TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
   source.SaveToFile(file);
 
   FBoxes.FileNames = {file};
+  FBoxes.Answers = {TConfirmResult::No};
   FFrame->LoadFromFile();
-  const QStringList errors = BoxTexts(TKind::Error);
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].contains(QStringLiteral("Baker")));
-  EXPECT_TRUE(errors[0].contains(QStringLiteral("Dunn")));
+  const QStringList notices = BoxTexts(TKind::YesNo);
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("Baker")));
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("Dunn")));
   EXPECT_EQ(GridRows(), (QStringList{"5||Adams|0|0", "7||Clark|0|0", "9||Evans|0|0"}));
 
   FFrame->Save();
@@ -180,5 +183,26 @@ TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
   for (const auto& item : reloaded.NameList()) {
     names << QStringLiteral("%1 %2").arg(item->RoomAddr()).arg(item->OwnerName());
   }
-  EXPECT_EQ(names, (QStringList{"5 Adams", "0 Baker", "7 Clark", "200 Dunn", "9 Evans"}));
+  EXPECT_EQ(names, (QStringList{"5 Adams", "7 Clark", "9 Evans", "0 Baker", "200 Dunn"}));
+}
+
+TEST_F(DeviceFileTest, OpenAndSaveDialogsStartInTheFolderLastUsed) {
+  ASSERT_TRUE(QDir(FFolder.path()).mkpath(QStringLiteral("a")));
+  ASSERT_TRUE(QDir(FFolder.path()).mkpath(QStringLiteral("b")));
+  const QString inA = DeviceFile("a/one.ddx");
+  const QString inB = DeviceFile("b/two.ddx");
+  FBoxes.FileNames = {inA, inB, inA};
+  FFrame->SaveAs();
+  FFrame->SaveAs();
+  FFrame->LoadFromFile();
+  Run([&] { FFrame->SaveAs(); });  // cancelled
+
+  QStringList proposed;
+  for (const auto& shown : FBoxes.Shown) {
+    proposed << shown.Text;
+  }
+  ASSERT_EQ(proposed.size(), 4);
+  EXPECT_EQ(proposed.mid(1), (QStringList{FFolder.filePath(QStringLiteral("a")),
+                                          FFolder.filePath(QStringLiteral("b")),
+                                          FFolder.filePath(QStringLiteral("a"))}));
 }
