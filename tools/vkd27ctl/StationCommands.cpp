@@ -30,31 +30,6 @@ const QString kAdvanced = QStringLiteral("--advanced");
 const QString kRightAlign = QStringLiteral("--right-align");
 const QString kOutput = QStringLiteral("-o");
 
-// Opens the port and waits for a station of the supported model.
-int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& station,
-            QTextStream& err) {
-  QString reason;
-  if (!link.WaitForPort(kPortWaitMs, &reason)) {
-    err << "vkd27ctl: " << reason << '\n';
-    return kCtlFailure;
-  }
-  const TModelReply model = link.WaitForModel(kModelWaitMs);
-  if (!model) {
-    err << "vkd27ctl: no station answered on " << options.Port << '\n';
-    return kCtlNoStation;
-  }
-  const QDeadlineTimer deadline(kLinkedWaitMs);
-  while (!station.Linked() && !deadline.hasExpired()) {
-    QThread::msleep(2);
-  }
-  if (!station.Linked()) {
-    err << "vkd27ctl: the station on " << options.Port << " reports the model '" << model->Modal()
-        << "', not a VKD27S\n";
-    return kCtlFailure;
-  }
-  return kCtlOk;
-}
-
 // The exit status and message of an operation that stopped.
 int Report(const EVkdError& error, QTextStream& err) {
   err << "vkd27ctl: " << error.Message() << '\n';
@@ -154,6 +129,30 @@ int NamedRows(const TDevice_VKD27S& device) {
 }
 
 }  // namespace
+
+int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& station,
+            QTextStream& err) {
+  QString reason;
+  if (!link.WaitForPort(kPortWaitMs, &reason)) {
+    err << "vkd27ctl: " << reason << '\n';
+    return kCtlFailure;
+  }
+  const TModelReply model = link.WaitForModel(kModelWaitMs);
+  if (!model) {
+    err << "vkd27ctl: no station answered on " << options.Port << '\n';
+    return kCtlNoStation;
+  }
+  const QDeadlineTimer deadline(kLinkedWaitMs);
+  while (!station.Linked() && !deadline.hasExpired()) {
+    QThread::msleep(2);
+  }
+  if (!station.Linked()) {
+    err << "vkd27ctl: the station on " << options.Port << " reports the model '" << model->Modal()
+        << "', not a VKD27S\n";
+    return kCtlFailure;
+  }
+  return kCtlOk;
+}
 
 bool CheckUploadArguments(const TCtlOptions& options, QTextStream& err) {
   if (options.Values.value(kOutput).isEmpty()) {

@@ -5,9 +5,14 @@
 #include "CtlOptions.h"
 
 class TCtlLink;
+class TCommThreadLink;
 
 // Commands that read or write the door station through the device operations the desktop
 // program uses. Each returns the exit status: 0 done, 1 error, 3 time-out or no station.
+
+// Opens the port and waits for a station of the supported model; the exit status.
+int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& station,
+            QTextStream& err);
 
 // info: identity, voltages and access facts.
 int RunInfoCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out, QTextStream& err);

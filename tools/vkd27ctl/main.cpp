@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <functional>
 
+#include "BusCommands.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
@@ -22,6 +23,8 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("info"), RunInfoCommand},
       {QStringLiteral("upload"), RunUploadCommand},
       {QStringLiteral("download"), RunDownloadCommand},
+      {QStringLiteral("check"), RunCheckCommand},
+      {QStringLiteral("trace"), RunTraceCommand},
   };
   return handlers;
 }
@@ -54,7 +57,7 @@ bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
   if (options.Command == QLatin1String("upload")) {
     return CheckUploadArguments(options, err);
   }
-  return true;
+  return CheckBusArguments(options, err);
 }
 
 int RunLinkCommand(const TLinkHandler& handler, const TCtlOptions& options, QTextStream& out,
