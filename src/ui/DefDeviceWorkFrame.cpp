@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,8 +21,10 @@
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
 #include "ui/BusyState.h"
+#include "ui/DebugPage.h"
 #include "ui/FrameLink.h"
 #include "ui/RoomTablePage.h"
+#include "ui/TracePage.h"
 
 namespace {
 
@@ -65,6 +68,11 @@ void TDefDeviceWorkFrame::BuildLayout() {
   FParam.Build(FWorkPage->widget(1));
   FAdvance.Build(FWorkPage->widget(2));
   FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
+  FDebug = new TDebugPage(
+      FWorkPage->widget(kPageDebug), *FLink,
+      {[this](const std::function<void()>& operation) { RunDeviceOperation(operation); },
+       [this](const TProgressState& state) { ShowProgress(state); }});
+  FTrace = new TTracePage(FWorkPage->widget(kPageTrace), *FLink);
   // The card pages come later; the main window already clears their scan switch on close.
   FChk_ScanFromDevice = new QCheckBox(FWorkPage->widget(kPageAccess));
   FChk_ScanFromDevice->setObjectName(QStringLiteral("Chk_ScanFromDevice"));
@@ -133,6 +141,17 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
 }
 
 void TDefDeviceWorkFrame::WorkPageChange(int index) {
+  // A trace keeps the bus to itself: leaving its page stops it, and a failed stop keeps the
+  // page.
+  if (FShownPage == kPageTrace && index != kPageTrace && FTrace->StopPending()) {
+    FTrace->Btn_StopTraceClick();
+    if (FTrace->StopPending()) {
+      const QSignalBlocker quiet(FWorkPage);
+      FWorkPage->setCurrentIndex(kPageTrace);
+      return;
+    }
+  }
+  FShownPage = index;
   FBtn_Upload->setVisible(index != kPageAccess && index != kPageDebug && index != kPageTrace);
 }
 

@@ -21,6 +21,8 @@ class QWidget;
 class TDevice_VKD27S;
 class TFrameLink;
 class TRoomTablePage;
+class TDebugPage;
+class TTracePage;
 struct TProgressState;
 
 // The working area of the main window: the paged editor of one door station. It owns the
@@ -57,6 +59,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   QLabel* Label_PDevLink() const { return FInfo.Label_PDevLink; }
   QLabel* Label_PDevUnLink() const { return FInfo.Label_PDevUnLink; }
   QTimer* ScanTimer() const { return FScanTimer; }
+  TDebugPage* DebugPage() const { return FDebug; }
+  TTracePage* TracePage() const { return FTrace; }
   QCheckBox* Chk_ScanFromDevice() const { return FChk_ScanFromDevice; }
 
   // The handlers of the buttons, also reachable without a click.
@@ -108,6 +112,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   TParamPage FParam;
   TAdvancePage FAdvance;
   TRoomTablePage* FRoomTable = nullptr;
+  TDebugPage* FDebug = nullptr;
+  TTracePage* FTrace = nullptr;
+  int FShownPage = 0;
   QPushButton* FBtn_Upload = nullptr;
   QLabel* FLabel_UploadTip = nullptr;
   QProgressBar* FProgressBar = nullptr;

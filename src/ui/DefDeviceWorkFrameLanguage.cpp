@@ -7,9 +7,11 @@
 
 #include "device/Device_VKD27S.h"
 #include "lang/LanguageStr.h"
+#include "ui/DebugPage.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTablePage.h"
+#include "ui/TracePage.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
   FParam.ApplyLanguage(FWorkPage->widget(1));
   FAdvance.ApplyLanguage(FWorkPage->widget(2));
   FRoomTable->ApplyLanguage();
+  FDebug->ApplyLanguage();
+  FTrace->ApplyLanguage();
   FChk_ScanFromDevice->setText(LangText("Label_Chk_ScanFromDevice"));
   FitButtons(this);
   if (FDevice->Model().isEmpty()) {

@@ -7,7 +7,7 @@
 #include "ui/BusyState.h"
 
 TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
-  TRS485CommThread* thread = FMainForm != nullptr ? FMainForm->CommThread() : nullptr;
+  TRS485CommThread* thread = Thread();
   if (thread == nullptr) {
     TCmdExecuteResult failed;
     failed.ExecuteTimeOut = true;
@@ -30,4 +30,31 @@ bool TFrameLink::Linked() const {
 
 quint8 TFrameLink::ParamVer() const {
   return FMainForm != nullptr ? FMainForm->ParamVer() : quint8('0');
+}
+
+TRS485CommThread* TFrameLink::Thread() const {
+  return FMainForm != nullptr ? FMainForm->CommThread() : nullptr;
+}
+
+void TFrameLink::SetDetectDev(bool on) {
+  if (TRS485CommThread* thread = Thread()) {
+    thread->SetDetectDev(on);
+  }
+}
+
+void TFrameLink::SetTracing(bool on) {
+  if (TRS485CommThread* thread = Thread()) {
+    thread->SetTracing(on);
+  }
+}
+
+TTraceItems TFrameLink::TakeTraceItems() {
+  TRS485CommThread* thread = Thread();
+  return thread != nullptr ? thread->TakeTraceItems() : TTraceItems{};
+}
+
+void TFrameLink::ClearTraceItems() {
+  if (TRS485CommThread* thread = Thread()) {
+    thread->ClearTraceItems();
+  }
 }
