@@ -228,7 +228,7 @@ TReport TDebugPage::DiagnoseReport() const {
       LangText("Label_DiagnoseReport_Name"),     LangText("Label_DiagnoseReport_Online"),
       LangText("Field_Query_DebugWorkVoltage"),  LangText("Field_Query_DebugStandbyVoltage"),
       LangText("Label_DiagnoseReport_Dip")};
-  report.Widths = {11, 12, 20, 15, 16, 16, 10};
+  report.Widths = {12, 10, 15, 13, 19, 19, 8};
   report.RowCount = FQuery->RecordCount();
   report.Row = [this](int row) { return ReportRow(row, true); };
   return report;

@@ -16,7 +16,7 @@ constexpr double kMarginMm = 10.0;
 constexpr int kBodyPointSize = 9;
 constexpr int kTitlePointSize = 16;
 constexpr double kLineSpacing = 1.6;  // line height in body text heights
-constexpr int kHeadLines = 2;         // the heads take two lines, the rule included
+constexpr int kHeadLines = 2;         // a head may take two lines
 constexpr int kFootLines = 2;
 constexpr int kTitleLines = 3;
 
@@ -33,7 +33,7 @@ TGeometry Measure(const TReport& report, QPainter& painter, const QRect& page) {
   g.Page = page;
   painter.setFont(QFont(painter.font().family(), kBodyPointSize));
   g.Line = qRound(QFontMetrics(painter.font(), painter.device()).height() * kLineSpacing);
-  const int bodyLines = page.height() / g.Line - kHeadLines - kFootLines;
+  const int bodyLines = page.height() / g.Line - kHeadLines - 1 - kFootLines;
   g.RowsPerPage = std::max(1, bodyLines);
   g.RowsFirstPage = std::max(1, bodyLines - kTitleLines);
   const int total = std::max(1, std::accumulate(report.Widths.begin(), report.Widths.end(), 0));
@@ -74,13 +74,15 @@ void PaintPage(const TReport& report, QPainter& painter, const TGeometry& g,
   QFont bold = body;
   bold.setBold(true);
   painter.setFont(bold);
+  // A head too long for its column takes a second line.
   for (int c = 0; c < report.Heads.size() && c + 1 < int(g.ColumnX.size()); ++c) {
-    PaintCell(painter, QRect(g.ColumnX[c], y, g.ColumnX[c + 1] - g.ColumnX[c], g.Line),
-              TReportCell{report.Heads.at(c), {}});
+    const QRect box(g.ColumnX[c], y, g.ColumnX[c + 1] - g.ColumnX[c], g.Line * kHeadLines);
+    painter.drawText(box.adjusted(g.Line / 8, 0, -g.Line / 8, 0),
+                     Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, report.Heads.at(c));
   }
-  y += g.Line;
+  y += g.Line * kHeadLines + g.Line / 4;
   painter.drawLine(g.Page.left(), y, g.Page.right(), y);
-  y += g.Line * (kHeadLines - 1);
+  y += g.Line / 4;
   painter.setFont(body);
   for (int row = rows.First; row < rows.First + rows.Count; ++row, y += g.Line) {
     const std::vector<TReportCell> cells = report.Row(row);

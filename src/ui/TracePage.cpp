@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kTraceIntervalMs = 100;
 constexpr int kRowHeight = 24;
+// Distinct texts kept for sharing; beyond this a row keeps its own copy.
+constexpr qsizetype kTextPoolSize = 1 << 16;
 
 }  // namespace
 
@@ -159,6 +161,18 @@ void TTracePage::Btn_ClearTraceClick() {
     FQuery->Close();
   }
   FQuery->CreateDataSet();
+  FTextPool.clear();
+}
+
+QString TTracePage::Pooled(const QString& text) {
+  const auto found = FTextPool.constFind(text);
+  if (found != FTextPool.constEnd()) {
+    return *found;
+  }
+  if (FTextPool.size() < kTextPoolSize) {
+    FTextPool.insert(text);
+  }
+  return text;
 }
 
 void TTracePage::TraceTimerTimer() {
@@ -178,10 +192,10 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
     FNo->SetAsInteger(FQuery->RecordCount() + 1);
     FTraceTime->SetValue(record->CmdTime());
     FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? success : test);
-    FSrcAddr->SetAsString(record->SrcAddr());
-    FDestAddr->SetAsString(record->DestAddr());
-    FTransCode->SetAsString(record->TransCode());
-    FTransData->SetAsString(record->TransData());
+    FSrcAddr->SetAsString(Pooled(record->SrcAddr()));
+    FDestAddr->SetAsString(Pooled(record->DestAddr()));
+    FTransCode->SetAsString(Pooled(record->TransCode()));
+    FTransData->SetAsString(Pooled(record->TransData()));
     FQuery->Post();
   }
   if (following) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 #include "link/TraceQueue.h"
 #include "ui/Report.h"
@@ -48,6 +50,8 @@ class TTracePage : public QObject {
   void BuildPanel(QWidget* page);
   void BuildGrid(QWidget* page);
   void SetTracingButtons(bool tracing);
+  // The same text once for every row that holds it.
+  QString Pooled(const QString& text);
 
   QWidget* FPage;
   IBusLink& FLink;
@@ -64,4 +68,6 @@ class TTracePage : public QObject {
   QPushButton* FBtn_StartTrace = nullptr;
   QPushButton* FBtn_StopTrace = nullptr;
   QTimer* FTimer = nullptr;
+  // Bus traffic repeats itself: a long trace holds few distinct addresses, codes and data.
+  QSet<QString> FTextPool;
 };
