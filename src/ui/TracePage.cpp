@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -189,13 +190,18 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
   const QString test = LangText("APP_Test");
   for (const auto& record : records) {
     FQuery->Append();
-    FNo->SetAsInteger(FQuery->RecordCount() + 1);
-    FTraceTime->SetValue(record->CmdTime());
-    FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? success : test);
-    FSrcAddr->SetAsString(Pooled(record->SrcAddr()));
-    FDestAddr->SetAsString(Pooled(record->DestAddr()));
-    FTransCode->SetAsString(Pooled(record->TransCode()));
-    FTransData->SetAsString(Pooled(record->TransData()));
+    {
+      // The view meets the new row when it next paints; announcing each value would only
+      // cost time on a busy bus.
+      const QSignalBlocker quiet(FQuery);
+      FNo->SetAsInteger(FQuery->RecordCount() + 1);
+      FTraceTime->SetValue(record->CmdTime());
+      FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? success : test);
+      FSrcAddr->SetAsString(Pooled(record->SrcAddr()));
+      FDestAddr->SetAsString(Pooled(record->DestAddr()));
+      FTransCode->SetAsString(Pooled(record->TransCode()));
+      FTransData->SetAsString(Pooled(record->TransData()));
+    }
     FQuery->Post();
   }
   if (following) {
@@ -224,9 +230,24 @@ TReport TTracePage::TraceReport() const {
 }
 
 QByteArray TTracePage::TraceExport() const {
-  return ExportTableText(
-      *FQuery,
-      {{FNo}, {FTraceTime}, {FTransSucc}, {FSrcAddr}, {FDestAddr}, {FTransCode}, {FTransData}});
+  // The long time format shows whole seconds, and a trace has many rows in each: the text of
+  // a second is made once.
+  auto timeText = [field = FTraceTime, second = -2,
+                   text = QString()](const QVariant& value) mutable {
+    const int at = value.isNull() ? -1 : value.toTime().msecsSinceStartOfDay() / 1000;
+    if (at != second) {
+      second = at;
+      text = field->DisplayTextOf(value);
+    }
+    return text;
+  };
+  return ExportTableText(*FQuery, {{FNo},
+                                   {FTraceTime, timeText},
+                                   {FTransSucc},
+                                   {FSrcAddr},
+                                   {FDestAddr},
+                                   {FTransCode},
+                                   {FTransData}});
 }
 
 void TTracePage::Btn_PrintTraceClick() {
