@@ -107,7 +107,6 @@ int main(int argc, char** argv) {
               gridKb / 1024.0);
   std::printf("resident memory after the export: %.1f MB\n", ResidentKb() / 1024.0);
   std::printf("export of every row:              %lld ms, %.1f MB%s (target below 5000 ms)\n",
-              static_cast<long long>(exportMs), exportBytes / 1048576.0,
-              saved ? "" : " NOT SAVED");
+              static_cast<long long>(exportMs), exportBytes / 1048576.0, saved ? "" : " NOT SAVED");
   return 0;
 }

@@ -110,7 +110,7 @@ void TDebugPage::BuildGrid(QWidget* page) {
   QHeaderView* header = FGrid->horizontalHeader();
   header->setHighlightSections(false);
   header->moveSection(online, 3);  // the state follows the name
-  const int widths[] = {90, 110, 200, 150, 150, 150};
+  const int widths[] = {110, 110, 200, 150, 150, 150};
   for (int column = 0; column < FModel->columnCount(); ++column) {
     FGrid->setColumnWidth(column, widths[column]);
   }
@@ -228,7 +228,7 @@ TReport TDebugPage::DiagnoseReport() const {
       LangText("Label_DiagnoseReport_Name"),     LangText("Label_DiagnoseReport_Online"),
       LangText("Field_Query_DebugWorkVoltage"),  LangText("Field_Query_DebugStandbyVoltage"),
       LangText("Label_DiagnoseReport_Dip")};
-  report.Widths = {12, 10, 15, 13, 19, 19, 8};
+  report.Widths = {15, 10, 13, 13, 19, 19, 8};
   report.RowCount = FQuery->RecordCount();
   report.Row = [this](int row) { return ReportRow(row, true); };
   return report;
