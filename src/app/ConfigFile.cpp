@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
-#include "app/AppPath.h"
 #include "app/LanguageFiles.h"
 #include "app/Settings.h"
+#include "gui/AppPath.h"
 #include "lang/LanguageTable.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/LanguageFiles.h"
 
-#include "app/AppPath.h"
+#include "gui/AppPath.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"
 #include "lang/LanguageTable.h"

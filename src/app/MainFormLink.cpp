@@ -4,14 +4,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/AppPath.h"
 #include "app/CommSettingForm.h"
 #include "app/MainForm.h"
-#include "app/MessageBoxes.h"
 #include "app/Settings.h"
 #include "app/StatusImages.h"
 #include "app/StatusPanel.h"
 #include "app/ViewLogForm.h"
+#include "gui/AppPath.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "link/SerialPortName.h"
 #include "protocol/ParamCommands.h"

@@ -1,6 +1,6 @@
 #include "ui/ExportDialog.h"
 
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/TableExport.h"
 

@@ -3,8 +3,9 @@
 #include <chrono>
 #include <future>
 
-#include "app/MainForm.h"
+#include "link/RS485CommThread.h"
 #include "ui/BusyState.h"
+#include "ui/WorkFrameHost.h"
 
 TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
   TRS485CommThread* thread = Thread();
@@ -25,15 +26,15 @@ TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
 }
 
 bool TFrameLink::Linked() const {
-  return FMainForm != nullptr && FMainForm->DeviceLinked();
+  return FHost.DeviceLinked();
 }
 
 quint8 TFrameLink::ParamVer() const {
-  return FMainForm != nullptr ? FMainForm->ParamVer() : quint8('0');
+  return FHost.ParamVer();
 }
 
 TRS485CommThread* TFrameLink::Thread() const {
-  return FMainForm != nullptr ? FMainForm->CommThread() : nullptr;
+  return FHost.CommThread();
 }
 
 void TFrameLink::SetDetectDev(bool on) {

@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QToolBar>
 
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 #include "data/DatasetTableModel.h"
 #include "data/MySimpleADODataset.h"
 #include "lang/LanguageStr.h"

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/VkdApplication.h"
+#include "gui/VkdApplication.h"
 
 int main(int argc, char** argv) {
   TVkdApplication app(argc, argv);
