@@ -29,14 +29,14 @@ class TracePageTest : public WorkFrameTest {
     Page().TraceTimer()->stop();
   }
 
-  // Sends records with these status bytes and sources, and waits until the PC had time to
-  // take them in.
+  // Sends records with these status bytes and sources, and gives the PC ample time to take
+  // them in, even on a busy machine.
   void Send(std::initializer_list<std::pair<char, quint8>> records) {
     for (const auto& [status, source] : records) {
       FSim->SendFrame(Proto::kTraceRecordCode,
                       QByteArray("0") + status + char(source) + "\x21\xA2\x11\x22");
     }
-    QThread::msleep(100 + 60 * static_cast<int>(records.size()));
+    QThread::msleep(500 + 100 * static_cast<int>(records.size()));
     QApplication::processEvents();
   }
 
@@ -55,6 +55,14 @@ class TracePageTest : public WorkFrameTest {
     return rows;
   }
 
+  // Ticks until the table holds rows rows.
+  bool TickUntil(int rows) {
+    return WaitFor([&] {
+      Page().TraceTimerTimer();
+      return Rows().size() >= rows;
+    });
+  }
+
   bool StartEnabled() const { return Find<QPushButton>("Btn_StartTrace")->isEnabled(); }
   bool StopEnabled() const { return Find<QPushButton>("Btn_StopTrace")->isEnabled(); }
 };
@@ -66,7 +74,7 @@ TEST_F(TracePageTest, RecordsBetweenTwoTicksBecomeRowsInOrder) {
   EXPECT_FALSE(StartEnabled());
   EXPECT_TRUE(StopEnabled());
   Send({{'0', 0x05}, {'1', 0x06}, {'0', 0x07}});
-  Page().TraceTimerTimer();
+  ASSERT_TRUE(TickUntil(3));
   EXPECT_EQ(Rows(), QStringList({"1|Success|05|21|A2|1122", "2|Test|06|21|A2|1122",
                                  "3|Success|07|21|A2|1122"}));
 
@@ -74,7 +82,7 @@ TEST_F(TracePageTest, RecordsBetweenTwoTicksBecomeRowsInOrder) {
   Run([&] { Page().Btn_ClearTraceClick(); });
   EXPECT_TRUE(Rows().isEmpty());
   Send({{'0', 0x08}});
-  Page().TraceTimerTimer();
+  ASSERT_TRUE(TickUntil(1));
   EXPECT_EQ(Rows(), QStringList({"1|Success|08|21|A2|1122"}));
   Run([&] { Page().Btn_StopTraceClick(); });
   EXPECT_TRUE(StartEnabled());
@@ -84,7 +92,7 @@ TEST_F(TracePageTest, RecordsBetweenTwoTicksBecomeRowsInOrder) {
 TEST_F(TracePageTest, RecordsAfterTheLastTickAreShownAndNoneOfThemInTheNextTrace) {
   Start();
   Send({{'0', 0x01}});
-  Page().TraceTimerTimer();
+  ASSERT_TRUE(TickUntil(1));
   Send({{'0', 0x02}, {'0', 0x03}});  // no tick before the stop
   Run([&] { Page().Btn_StopTraceClick(); });
   EXPECT_FALSE(Page().TraceTimer()->isActive());
@@ -95,7 +103,7 @@ TEST_F(TracePageTest, RecordsAfterTheLastTickAreShownAndNoneOfThemInTheNextTrace
   Send({{'0', 0x04}});  // after the stop: not part of any trace
   Start();
   Send({{'0', 0x05}});
-  Page().TraceTimerTimer();
+  ASSERT_TRUE(TickUntil(4));
   ASSERT_EQ(Rows().size(), 4);  // the rows stay across traces
   EXPECT_TRUE(Rows().last().startsWith(QStringLiteral("4|Success|05")));
   Run([&] { Page().Btn_StopTraceClick(); });
