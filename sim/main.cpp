@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
   const TIntOption corrupt{{QStringLiteral("corrupt"),
                             QStringLiteral("Send the first n frames with a wrong checksum."),
                             QStringLiteral("n")}};
+  const TIntOption corruptModel{{QStringLiteral("corrupt-model"),
+                                 QStringLiteral("Send the first n model replies with a wrong "
+                                                "checksum."),
+                                 QStringLiteral("n")}};
   const TIntOption garbage{{QStringLiteral("garbage"),
                             QStringLiteral("Send garbage bytes before the first n frames."),
                             QStringLiteral("n")}};
@@ -130,9 +134,9 @@ int main(int argc, char** argv) {
                                    QStringLiteral("codes"));
   parser.addOptions({indoor, failing});
   parser.addOptions({device, link, baud.Option, turnaround.Option, model, paramVer, traceRate,
-                     cards.Option, rooms.Option, noAck.Option, corrupt.Option, garbage.Option,
-                     otherCode.Option, replyDelay.Option, refuse, noProbe, vanishAt.Option,
-                     returnAt.Option});
+                     cards.Option, rooms.Option, noAck.Option, corrupt.Option, corruptModel.Option,
+                     garbage.Option, otherCode.Option, replyDelay.Option, refuse, noProbe,
+                     vanishAt.Option, returnAt.Option});
   parser.process(app);
 
   QTextStream err(stderr);
@@ -155,6 +159,8 @@ int main(int argc, char** argv) {
   if (parser.isSet(traceRate)) {
     options.TraceRate = qMax(0.0, parser.value(traceRate).toDouble());
   }
+
+  options.CorruptModelReplies = qMax(0, corruptModel.Value(parser, 0));
 
   std::set<int> online, failed;
   if ((parser.isSet(indoor) && !ParseCodes(parser.value(indoor), online)) ||

@@ -88,6 +88,8 @@ void TDebugPage::BuildPanel(QWidget* page) {
     row->addWidget(button);
   }
   row->addStretch();
+  FBtn_OnlineCheck = panel->findChild<QPushButton*>(QStringLiteral("Btn_OnlineCheck"));
+  FBtn_Diagnose = panel->findChild<QPushButton*>(QStringLiteral("Btn_Diagnose"));
   page->layout()->addWidget(panel);
 }
 

@@ -53,6 +53,9 @@ class TDebugPage : public QObject {
   QTableView* Grid_Debug() const { return FGrid; }
   QSpinBox* Edit_StartAddr() const { return FStartAddr; }
   QSpinBox* Edit_EndAddr() const { return FEndAddr; }
+  // The buttons that talk to the door station.
+  QPushButton* Btn_OnlineCheck() const { return FBtn_OnlineCheck; }
+  QPushButton* Btn_Diagnose() const { return FBtn_Diagnose; }
 
  private:
   void BuildTable();
@@ -78,4 +81,6 @@ class TDebugPage : public QObject {
   QTableView* FGrid = nullptr;
   QSpinBox* FStartAddr = nullptr;
   QSpinBox* FEndAddr = nullptr;
+  QPushButton* FBtn_OnlineCheck = nullptr;
+  QPushButton* FBtn_Diagnose = nullptr;
 };
