@@ -108,6 +108,27 @@ const QList<TCtlCommand>& CtlCommands() {
        0,
        {},
        {QStringLiteral("--seconds")}},
+      {QStringLiteral("ports"),
+       QStringLiteral("ports [DEVICE...]"),
+       QStringLiteral("List the serial devices of this computer, or the ones given: stable\n"
+                      "by-id name, USB identity, whether this user may open it (with the\n"
+                      "command that mends it when not) and whether another program holds it."),
+       0,
+       -1,
+       {},
+       {}},
+      {QStringLiteral("rooms"),
+       QStringLiteral("rooms export FILE.ddx -o FILE.csv\n"
+                      "  rooms import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
+       QStringLiteral("Write a device file's room table as a spreadsheet file (UTF-8, a\n"
+                      "head line of column captions), or read one (comma or semicolon\n"
+                      "separated; captions in any of the program's languages) into a new\n"
+                      "device file or into a copy of BASE.ddx. Nothing is written when any\n"
+                      "row is refused; each refused row is listed with its line number."),
+       2,
+       2,
+       {},
+       {QStringLiteral("-o"), QStringLiteral("--into")}},
   };
   return commands;
 }

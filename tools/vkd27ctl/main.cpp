@@ -9,6 +9,8 @@
 #include "CtlOptions.h"
 #include "FileCommands.h"
 #include "LinkCommands.h"
+#include "PortCommands.h"
+#include "RoomCommands.h"
 #include "StationCommands.h"
 
 namespace {
@@ -34,6 +36,12 @@ int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& er
   int status = kCtlFailure;
   if (options.Command == QLatin1String("show")) {
     status = RunShowCommand(options.Args.at(0), options.Json, out, err);
+  } else if (options.Command == QLatin1String("ports")) {
+    status = RunPortsCommand(options.Args, options.Json, out);
+  } else if (options.Command == QLatin1String("rooms")) {
+    status = RunRoomsCommand(options.Args.at(0), options.Args.at(1),
+                             options.Values.value(QStringLiteral("-o")),
+                             options.Values.value(QStringLiteral("--into")), out, err);
   } else if (options.Command == QLatin1String("set")) {
     status = RunSetCommand(options.Args.at(0), options.Args.mid(1),
                            options.Values.value(QStringLiteral("-o")), out, err);
