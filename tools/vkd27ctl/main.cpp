@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "CardCommands.h"
+#include "BusCommands.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
@@ -26,6 +27,8 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("upload"), RunUploadCommand},
       {QStringLiteral("download"), RunDownloadCommand},
       {QStringLiteral("cards"), RunCardsCommand},
+      {QStringLiteral("check"), RunCheckCommand},
+      {QStringLiteral("trace"), RunTraceCommand},
   };
   return handlers;
 }
@@ -67,7 +70,7 @@ bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
   if (options.Command == QLatin1String("cards")) {
     return CheckCardsArguments(options, err);
   }
-  return true;
+  return CheckBusArguments(options, err);
 }
 
 int RunLinkCommand(const TLinkHandler& handler, const TCtlOptions& options, QTextStream& out,
