@@ -6,10 +6,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <optional>
 
 #include "app/AppPath.h"
 #include "app/LanguageFiles.h"
 #include "app/Settings.h"
+#include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 
 namespace {
@@ -20,14 +22,18 @@ QString Attribute(const QString& value) {
   return value.toHtmlEscaped();
 }
 
-QString WriteFile(const QString& path, const QByteArray& text) {
+// Writes text to path in one step. Returns why it failed, empty on success.
+QString WriteFailure(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    return QStringLiteral("The settings file %1 cannot be written: %2")
-        .arg(QDir::toNativeSeparators(path), file.errorString());
+    return file.errorString();
   }
   return {};
+}
+
+QString WriteErrorText(const QString& path, const QString& reason) {
+  return LangText("APP_ConfigWriteError").arg(QDir::toNativeSeparators(path), reason);
 }
 
 struct TConfigValues {
@@ -38,15 +44,25 @@ struct TConfigValues {
   QString LanguageCode;
 };
 
+// Why the file could not be read: a language key of ours, else the reader's own text.
+struct TConfigProblem {
+  const char* Key = nullptr;
+  QString Text;
+
+  bool IsEmpty() const { return Key == nullptr && Text.isEmpty(); }
+  QString Reason() const { return Key != nullptr ? LangText(Key) : Text; }
+};
+
 // Reads the attributes of ComPort and Language among the children of Root; other elements
-// are passed over. Returns an error text, empty when the file is sound.
-QString ParseConfig(const QByteArray& data, TConfigValues& values) {
+// are passed over. Returns no problem when the file is sound.
+TConfigProblem ParseConfig(const QByteArray& data, TConfigValues& values) {
   QXmlStreamReader xml(data);
   if (!xml.readNextStartElement()) {
-    return xml.hasError() ? xml.errorString() : QStringLiteral("it is empty");
+    return xml.hasError() ? TConfigProblem{nullptr, xml.errorString()}
+                          : TConfigProblem{"APP_ConfigEmpty", {}};
   }
   if (xml.name() != u"Root") {
-    return QStringLiteral("it has no Root element");
+    return {"APP_ConfigNoRoot", {}};
   }
   while (xml.readNextStartElement()) {
     const QXmlStreamAttributes attributes = xml.attributes();
@@ -54,7 +70,7 @@ QString ParseConfig(const QByteArray& data, TConfigValues& values) {
       bool ok = false;
       values.PortNum = attributes.value(QLatin1String("PortNum")).toInt(&ok);
       if (!ok || values.PortNum < 1) {
-        return QStringLiteral("the port number is missing or not a number");
+        return {"APP_ConfigBadPortNum", {}};
       }
       values.HasPort = true;
       values.DevicePath = attributes.value(QLatin1String("Device")).toString();
@@ -65,14 +81,14 @@ QString ParseConfig(const QByteArray& data, TConfigValues& values) {
     xml.skipCurrentElement();
   }
   // What follows the end of Root is never read.
-  return xml.hasError() ? xml.errorString() : QString();
+  return xml.hasError() ? TConfigProblem{nullptr, xml.errorString()} : TConfigProblem{};
 }
 
 }  // namespace
 
 QString ConfigFilePath() {
   const QFileInfo programFolder(AppPath());
-  if (programFolder.isDir() && programFolder.isWritable()) {
+  if (!AppInstalled() && programFolder.isDir() && programFolder.isWritable()) {
     return AppPath() + kConfigFileName;
   }
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/' +
@@ -105,27 +121,33 @@ QString EnsureConfigFile(const QString& localeCode) {
   if (LanguageIndexOfCode(localeCode) >= 0 && !LanguageFilePath(localeCode).isEmpty()) {
     code = localeCode.toUpper();
   }
-  return WriteFile(path, ConfigFileText(ComPortNum(), ComBaudRate(), code, ComDevicePath()));
+  const QString reason =
+      WriteFailure(path, ConfigFileText(ComPortNum(), ComBaudRate(), code, ComDevicePath()));
+  if (reason.isEmpty()) {
+    return {};
+  }
+  // The session runs in the language the file would have named, and says so in it.
+  SetCurLanguageIndex(LanguageIndexOfCode(code));
+  LoadCurrentLanguage();
+  return WriteErrorText(path, reason);
 }
 
 TConfigLoad LoadConfigFile() {
   TConfigLoad result;
+  std::optional<TConfigProblem> failure;
   const QString path = ConfigFilePath();
   QFile file(path);
   if (file.exists()) {
     result.Found = true;
     TConfigValues values;
-    QString error;
+    TConfigProblem problem;
     if (!file.open(QIODevice::ReadOnly)) {
-      error = file.errorString();
+      problem.Text = file.errorString();
     } else {
-      error = ParseConfig(file.readAll(), values);
+      problem = ParseConfig(file.readAll(), values);
     }
-    if (!error.isEmpty()) {
-      result.Error = QStringLiteral(
-                         "The settings file %1 cannot be read (%2). The program "
-                         "goes on with the initial settings.")
-                         .arg(QDir::toNativeSeparators(path), error);
+    if (!problem.IsEmpty()) {
+      failure = problem;
     } else {
       if (values.HasPort) {
         SetComPortNum(values.PortNum);
@@ -141,10 +163,16 @@ TConfigLoad LoadConfigFile() {
     }
   }
   LoadCurrentLanguage();
+  if (failure) {  // told in the language now loaded
+    result.Error =
+        LangText("APP_ConfigReadError").arg(QDir::toNativeSeparators(path), failure->Reason());
+  }
   return result;
 }
 
 QString SaveConfigFile() {
-  return WriteFile(ConfigFilePath(), ConfigFileText(ComPortNum(), ComBaudRate(),
-                                                    GetCurLanguageCode(), ComDevicePath()));
+  const QString path = ConfigFilePath();
+  const QString reason = WriteFailure(
+      path, ConfigFileText(ComPortNum(), ComBaudRate(), GetCurLanguageCode(), ComDevicePath()));
+  return reason.isEmpty() ? QString() : WriteErrorText(path, reason);
 }

@@ -13,8 +13,8 @@
 // Device attribute (a serial device chosen by path); it is written only when one was chosen,
 // so the default file stays exactly as above.
 
-// Where Config.xml lives: beside the program, or in the user's configuration folder when
-// the program's folder cannot be written (an installed program).
+// Where Config.xml lives: beside the program, or in the user's configuration folder for an
+// installed program or when the program's folder cannot be written.
 QString ConfigFilePath();
 
 // The file's whole text for these values.
