@@ -1,6 +1,7 @@
 #include "app/LanguageFiles.h"
 
 #include "app/AppPath.h"
+#include "app/QtTranslation.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"
 #include "lang/LanguageTable.h"
@@ -11,4 +12,5 @@ QString LanguageFilePath(const QString& code) {
 
 void LoadCurrentLanguage() {
   LoadLanguage(GetCurLanguageCode());
+  LoadQtTranslation(GetCurLanguageCode());
 }
