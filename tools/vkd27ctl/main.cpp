@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <functional>
 
+#include "CtlCompletion.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
   }
   if (options->Help) {
     out << CtlUsage();
+    return kCtlOk;
+  }
+  if (options->Version) {
+    out << "vkd27ctl " << VKD_VERSION << '\n';
+    return kCtlOk;
+  }
+  if (options->BashCompletion) {
+    out << BashCompletionScript();
     return kCtlOk;
   }
   if (!CheckArguments(*options, err)) {
