@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 
-#include "app/MessageBoxes.h"
 #include "app/SerialDeviceList.h"
 #include "app/Settings.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "link/SerialPortName.h"
 

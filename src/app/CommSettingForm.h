@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/BaseBoxForm.h"
+#include "gui/BaseBoxForm.h"
 
 class QComboBox;
 class QLabel;

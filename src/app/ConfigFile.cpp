@@ -8,9 +8,9 @@
 #include <QXmlStreamReader>
 #include <optional>
 
-#include "app/AppPath.h"
 #include "app/LanguageFiles.h"
 #include "app/Settings.h"
+#include "gui/AppPath.h"
 #include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 

@@ -1,7 +1,7 @@
 #include "app/LanguageFiles.h"
 
-#include "app/AppPath.h"
 #include "app/QtTranslation.h"
+#include "gui/AppPath.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"
 #include "lang/LanguageTable.h"

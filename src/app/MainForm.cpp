@@ -9,21 +9,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Abort.h"
-#include "app/ApplicationTitle.h"
 #include "app/ConfigFile.h"
 #include "app/LanguageFiles.h"
 #include "app/LanguageMenu.h"
-#include "app/MessageBoxes.h"
 #include "app/SplashForm.h"
 #include "app/StatusPanel.h"
+#include "gui/Abort.h"
+#include "gui/ApplicationTitle.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 #include "ui/DefDeviceWorkFrame.h"
 
 namespace {
 
-TMainForm* gMainForm = nullptr;
 constexpr int kSplashPauseMs = 3000;
 
 struct TCaption {
@@ -47,12 +46,7 @@ constexpr TCaption kSubmenuCaptions[] = {
 
 }  // namespace
 
-TMainForm* MainForm() {
-  return gMainForm;
-}
-
 TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
-  gMainForm = this;
   setObjectName(QStringLiteral("MainForm"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -69,7 +63,7 @@ TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
   // The window keeps its size, but grows when a language needs more room than 926 x 608.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  FDefDeviceWorkFrame = new TDefDeviceWorkFrame(FBKPanel);
+  FDefDeviceWorkFrame = new TDefDeviceWorkFrame(FBKPanel, *this);
   auto* panelLayout = new QVBoxLayout(FBKPanel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(FDefDeviceWorkFrame);
@@ -86,9 +80,6 @@ TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
 TMainForm::~TMainForm() {
   FRS485MonTimer->stop();
   StopCommThread();
-  if (gMainForm == this) {
-    gMainForm = nullptr;
-  }
 }
 
 bool TMainForm::DeviceLinked() const {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "link/RS485CommThread.h"
+#include "ui/WorkFrameHost.h"
 
 class QAction;
 class QFrame;
@@ -17,7 +18,7 @@ class TStatusPanel;
 // The program's one top-level window. Owns the communication thread and the work frame,
 // shows the port and link state in its status bar, hands newly linked door stations to the
 // work frame, asks before unsaved data is lost, and switches the interface language.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IWorkFrameHost {
   Q_OBJECT
 
  public:
@@ -25,13 +26,12 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(TSplashForm* splash = nullptr);
   ~TMainForm() override;
 
-  // A door station of the supported model answers on the link.
-  bool DeviceLinked() const;
-  // The linked station's parameter-version byte, "0" when none is linked.
-  quint8 ParamVer() const;
-
+  // The work frame's host.
+  bool DeviceLinked() const override;
+  quint8 ParamVer() const override;
   // The running communication thread, or null before the first activation.
-  TRS485CommThread* CommThread() const { return F485CommThread.get(); }
+  TRS485CommThread* CommThread() const override { return F485CommThread.get(); }
+  void ShowTitle(const QString& title) override;
   TDefDeviceWorkFrame* DefDeviceWorkFrame() const { return FDefDeviceWorkFrame; }
   TStatusPanel* StatusPanel(int index) const { return FStatusPanels[index]; }
 
@@ -60,7 +60,6 @@ class TMainForm : public QMainWindow {
   void BuildTimers();
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption);
   void MarkLanguage(int languageIndex);
-  void ShowTitle(const QString& title);
   void ShowPortState();
   void ShowDeviceLinked(bool linked);
 
@@ -87,6 +86,3 @@ class TMainForm : public QMainWindow {
   QTimer* FComUnlinkTimer = nullptr;
   QTimer* FDevUnlinkTimer = nullptr;
 };
-
-// The main window while it exists; the work frame asks it for the link state.
-TMainForm* MainForm();

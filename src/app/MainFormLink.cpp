@@ -4,15 +4,15 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/AppPath.h"
 #include "app/CommSettingForm.h"
 #include "app/MainForm.h"
-#include "app/MessageBoxes.h"
 #include "app/PortErrorText.h"
 #include "app/Settings.h"
 #include "app/StatusImages.h"
 #include "app/StatusPanel.h"
 #include "app/ViewLogForm.h"
+#include "gui/AppPath.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "link/SerialPortName.h"
 #include "protocol/ParamCommands.h"

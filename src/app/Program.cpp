@@ -5,16 +5,16 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/AppPath.h"
-#include "app/ApplicationTitle.h"
 #include "app/ConfigFile.h"
 #include "app/MainForm.h"
-#include "app/MessageBoxes.h"
 #include "app/ProgramIcon.h"
 #include "app/ProgramOptions.h"
 #include "app/SplashForm.h"
-#include "app/VkdApplication.h"
 #include "data/FieldTexts.h"
+#include "gui/AppPath.h"
+#include "gui/ApplicationTitle.h"
+#include "gui/MessageBoxes.h"
+#include "gui/VkdApplication.h"
 #include "lang/LanguageStr.h"
 #include "lang/LocaleLanguageCode.h"
 

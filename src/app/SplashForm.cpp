@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QSplashScreen>
 
-#include "app/AppPath.h"
 #include "app/SplashArt.h"
+#include "gui/AppPath.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/BaseBoxForm.h"
+#include "gui/BaseBoxForm.h"
 
 class QPlainTextEdit;
 

@@ -79,3 +79,24 @@ QByteArray TextToAnsi(const QString& text) {
   }
   return bytes;
 }
+
+QString MissingFromCodePage(const QString& text) {
+  const QByteArray codePage = CurrentCodePage();
+  QString missing;
+  for (const char32_t code : text.toUcs4()) {
+    const QString character = QString::fromUcs4(&code, 1);
+    if (code == 0x1A || missing.contains(character)) {
+      continue;
+    }
+    QStringEncoder encoder(codePage.constData());
+    bool lacking = code > 0xFF;  // Latin-1, as TextToAnsi falls back to
+    if (encoder.isValid()) {
+      const QByteArray bytes = encoder.encode(character);
+      lacking = bytes.contains('\x1A');
+    }
+    if (lacking) {
+      missing += character;
+    }
+  }
+  return missing;
+}

@@ -19,3 +19,6 @@ void SetCodePage(const QByteArray& name);  // empty: back to the locale's
 QString AnsiToText(const QByteArray& data);
 // Text written in the current code page; characters it lacks become "?".
 QByteArray TextToAnsi(const QString& text);
+// Each character of text that the current code page lacks (TextToAnsi would write "?" for
+// it), once, in order of first appearance; empty when the code page holds all of text.
+QString MissingFromCodePage(const QString& text);

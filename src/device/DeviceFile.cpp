@@ -98,7 +98,8 @@ const TDeviceAttribute* FindDeviceAttribute(const QString& name) {
   return nullptr;
 }
 
-QByteArray BuildDeviceFile(const TDevice_VKD27S& device, const QDateTime& exportTime) {
+QByteArray BuildDeviceFile(const TDevice_VKD27S& device, const QDateTime& exportTime,
+                           const TAttributeTexts& texts) {
   QString body;
   QXmlStreamWriter writer(&body);
   writer.setAutoFormatting(true);
@@ -110,7 +111,9 @@ QByteArray BuildDeviceFile(const TDevice_VKD27S& device, const QDateTime& export
   writer.writeAttribute(QStringLiteral("XMLFileVer"), QStringLiteral("V1.0"));
   writer.writeStartElement(QStringLiteral("Device"));
   for (const TDeviceAttribute& attribute : DeviceAttributes()) {
-    writer.writeAttribute(QLatin1String(attribute.Name), AttributeValue(attribute, device));
+    const QString name = QLatin1String(attribute.Name);
+    const auto kept = texts.constFind(name);
+    writer.writeAttribute(name, kept != texts.cend() ? *kept : AttributeValue(attribute, device));
   }
   if (device.NameList().empty()) {
     writer.writeEmptyElement(QStringLiteral("NameLists"));

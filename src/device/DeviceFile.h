@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -33,8 +34,13 @@ const TDeviceAttribute* FindDeviceAttribute(const QString& name);
 // The only DeviceType a device file may carry.
 inline constexpr const char* kDeviceType = "VKD27";
 
+// Attribute texts written as they stand in place of the device's values, by attribute name.
+using TAttributeTexts = QHash<QString, QString>;
+
 // The file's bytes for device, stamped with this computer's name and the given time.
-QByteArray BuildDeviceFile(const TDevice_VKD27S& device, const QDateTime& exportTime);
+// texts: attributes whose text is kept exactly as another file had it.
+QByteArray BuildDeviceFile(const TDevice_VKD27S& device, const QDateTime& exportTime,
+                           const TAttributeTexts& texts = {});
 
 // Everything a device file carries, read completely before any of it reaches a device.
 class TDeviceFileContent {

@@ -95,24 +95,29 @@ int ChoiceOrKeep(int selectedIndex, int itemCount, int deviceValue) {
   return selectedIndex >= 0 && selectedIndex < itemCount ? selectedIndex : deviceValue;
 }
 
-void DownloadAdvParams(IDeviceLink& link, const TAdvParams& params, const TClock& clock) {
+std::unique_ptr<TBaseDeviceCmd> AdvParamsWrite(quint8 paramVer, const TAdvParams& params,
+                                               const TClock& clock) {
   CheckWidth(params.Unlockcode1, kUnlockCodeWidth, OpMsg::kUnlockCode1LengthError);
   CheckWidth(params.Unlockcode2, kUnlockCodeWidth, OpMsg::kUnlockCode2LengthError);
   CheckWidth(params.InputMode, kInputModeWidth, OpMsg::kInputModeLengthError);
-  TDeviceCmd_40_S request;
-  request.SetParamVer(link.ParamVer());
-  request.SetDoorplateMode(params.DoorplateMode);
-  request.SetToneSelect(params.ToneSelect);
-  request.SetToneVoluem(params.ToneVoluem);
-  request.SetDateMode(params.DateMode);
-  request.SetTimeMode(params.TimeMode);
-  request.SetQX_DCC(params.QX_DCC);
-  request.SetWorkingMode(params.WorkingMode);
-  request.SetRoomTableMode(params.RoomTableMode);
-  request.SetLanguage(params.Language);
-  request.SetUnlockCode1(params.Unlockcode1);
-  request.SetUnlockCode2(params.Unlockcode2);
-  request.SetInputMode(params.InputMode);
-  request.DoPackingAt(clock());
-  WriteRequest(link, request, OpMsg::kDownloadFail);
+  auto request = std::make_unique<TDeviceCmd_40_S>();
+  request->SetParamVer(paramVer);
+  request->SetDoorplateMode(params.DoorplateMode);
+  request->SetToneSelect(params.ToneSelect);
+  request->SetToneVoluem(params.ToneVoluem);
+  request->SetDateMode(params.DateMode);
+  request->SetTimeMode(params.TimeMode);
+  request->SetQX_DCC(params.QX_DCC);
+  request->SetWorkingMode(params.WorkingMode);
+  request->SetRoomTableMode(params.RoomTableMode);
+  request->SetLanguage(params.Language);
+  request->SetUnlockCode1(params.Unlockcode1);
+  request->SetUnlockCode2(params.Unlockcode2);
+  request->SetInputMode(params.InputMode);
+  request->DoPackingAt(clock());
+  return request;
+}
+
+void DownloadAdvParams(IDeviceLink& link, const TAdvParams& params, const TClock& clock) {
+  WriteRequest(link, *AdvParamsWrite(link.ParamVer(), params, clock), OpMsg::kDownloadFail);
 }

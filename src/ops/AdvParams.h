@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 #include "device/Device_VKD27S.h"
 #include "ops/DeviceLink.h"
@@ -53,3 +54,6 @@ int ChoiceOrKeep(int selectedIndex, int itemCount, int deviceValue);
 // error stop "APP_DownloadFail".
 void DownloadAdvParams(IDeviceLink& link, const TAdvParams& params,
                        const TClock& clock = &QDateTime::currentDateTime);
+// The same write packed for a station of paramVer but not sent, with the same refusals.
+std::unique_ptr<TBaseDeviceCmd> AdvParamsWrite(quint8 paramVer, const TAdvParams& params,
+                                               const TClock& clock);

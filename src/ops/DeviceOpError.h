@@ -17,8 +17,10 @@ class EDeviceOpError : public EVkdError {
   };
 
   EDeviceOpError(const TOpMessage& message, TCause cause)
-      : EVkdError(QString::fromUtf8(message.Text), QString::fromLatin1(message.Key)),
-        FCause(cause) {}
+      : EDeviceOpError(message, cause, QString::fromUtf8(message.Text)) {}
+  // With the English text filled in, for a message that carries values.
+  EDeviceOpError(const TOpMessage& message, TCause cause, const QString& text)
+      : EVkdError(text, QString::fromLatin1(message.Key)), FCause(cause) {}
 
   TCause Cause() const { return FCause; }
 

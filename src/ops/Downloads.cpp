@@ -4,45 +4,43 @@
 #include "ops/Exchange.h"
 #include "protocol/ParamCommands.h"
 
-namespace {
-
-void WriteTag(IDeviceLink& link, quint8 frameType, const QString& text) {
-  TDeviceCmd_33_S request;
-  request.SetParamVer(link.ParamVer());
-  request.SetFrameType(frameType);
-  if (frameType == ItemType::kProjectName) {
-    request.SetProjectName(TextToAnsi(text));
-  } else {
-    request.SetDeviceName(TextToAnsi(text));
-  }
-  request.DoPacking();
-  WriteRequest(link, request, OpMsg::kDownloadFail);
+std::unique_ptr<TBaseDeviceCmd> ParamsWrite(const TDevice_VKD27S& device) {
+  auto request = std::make_unique<TDeviceCmd_30_S>();
+  request->SetMonTime(device.MonTime());
+  request->SetWaitTime(device.WaitTime());
+  request->SetTalkTime(device.TalkTime());
+  request->SetUnlockTime(device.UnLockTime());
+  request->SetMonSpeak(device.MonSpeak());
+  request->SetMonUnLock(device.MonUnLock());
+  request->SetUnlockRelay(device.UnLockRelay());
+  request->DoPacking();
+  return request;
 }
 
-}  // namespace
+std::unique_ptr<TBaseDeviceCmd> TagWrite(quint8 paramVer, quint8 frameType, const QString& text) {
+  auto request = std::make_unique<TDeviceCmd_33_S>();
+  request->SetParamVer(paramVer);
+  request->SetFrameType(frameType);
+  if (frameType == ItemType::kProjectName) {
+    request->SetProjectName(TextToAnsi(text));
+  } else {
+    request->SetDeviceName(TextToAnsi(text));
+  }
+  request->DoPacking();
+  return request;
+}
+
+void SendWrite(IDeviceLink& link, const TBaseDeviceCmd& request) {
+  WriteRequest(link, request, OpMsg::kDownloadFail);
+}
 
 void DownloadParams(IDeviceLink& link, const TDevice_VKD27S& device) {
-  TDeviceCmd_30_S request;
-  request.SetMonTime(device.MonTime());
-  request.SetWaitTime(device.WaitTime());
-  request.SetTalkTime(device.TalkTime());
-  request.SetUnlockTime(device.UnLockTime());
-  request.SetMonSpeak(device.MonSpeak());
-  request.SetMonUnLock(device.MonUnLock());
-  request.SetUnlockRelay(device.UnLockRelay());
-  request.DoPacking();
-  WriteRequest(link, request, OpMsg::kDownloadFail);
-}
-
-void DownloadProjectName(IDeviceLink& link, const TDevice_VKD27S& device) {
-  WriteTag(link, ItemType::kProjectName, device.ProjectName());
-}
-
-void DownloadDeviceName(IDeviceLink& link, const TDevice_VKD27S& device) {
-  WriteTag(link, ItemType::kDeviceName, device.DeviceName());
+  SendWrite(link, *ParamsWrite(device));
 }
 
 void DownloadTags(IDeviceLink& link, const TDevice_VKD27S& device) {
-  DownloadProjectName(link, device);
-  DownloadDeviceName(link, device);
+  const auto project = TagWrite(link.ParamVer(), ItemType::kProjectName, device.ProjectName());
+  const auto block = TagWrite(link.ParamVer(), ItemType::kDeviceName, device.DeviceName());
+  SendWrite(link, *project);
+  SendWrite(link, *block);
 }

@@ -24,6 +24,11 @@ inline constexpr TOpMessage kUnlockCode2LengthError{"APP_UnlockCode2LengthError"
                                                     "Unlock Code 2 must be 4 characters!"};
 inline constexpr TOpMessage kInputModeLengthError{"APP_InputModeLengthError",
                                                   "Input Mode must be 8 characters!"};
+// A room table row the station's entry layout cannot carry: %1 the row, %2 the field, %3 the
+// value, %4 the owner name.
+inline constexpr TOpMessage kRoomEntryRefused{
+    "APP_RoomTableEntryRefused",
+    "Room table row %1 (%4): the value %3 of %2 cannot be sent to the door station."};
 }  // namespace OpMsg
 
 // Tips shown while a long operation runs.

@@ -60,17 +60,49 @@ std::unique_ptr<TNameListItem> ReadNameRecord(IDeviceLink& link, int k) {
   return ItemOf(ReadRoomEntry(reply->NameStr(), paramVer));
 }
 
-void DownloadNameList(IDeviceLink& link, const TDevice_VKD27S& device, bool rightAlignCode,
-                      TOpProgress& progress) {
+ERoomEntryError::ERoomEntryError(int row, const QString& field, int value, const QString& ownerName)
+    : EDeviceOpError(OpMsg::kRoomEntryRefused, TCause::Refused,
+                     QString::fromUtf8(OpMsg::kRoomEntryRefused.Text)
+                         .arg(QString::number(row), field, QString::number(value), ownerName)),
+      FRow(row),
+      FField(field),
+      FValue(value),
+      FOwnerName(ownerName) {}
+
+std::vector<QByteArray> BuildNameListEntries(TNameRows rows, quint8 paramVer, bool rightAlignCode) {
+  std::vector<QByteArray> entries;
+  entries.reserve(rows.size());
+  int row = 0;
+  for (const auto& item : rows) {
+    ++row;
+    if (item->OwnerName().isEmpty()) {
+      entries.emplace_back();
+      continue;
+    }
+    try {
+      entries.push_back(BuildRoomEntry(EntryOf(*item), paramVer, rightAlignCode));
+    } catch (const ERoomFieldError& error) {
+      throw ERoomEntryError(row, error.Field(), error.Value(), item->OwnerName());
+    }
+  }
+  return entries;
+}
+
+void SendNameListEntries(IDeviceLink& link, const std::vector<QByteArray>& entries,
+                         TOpProgress& progress) {
   StartDownload(link);
   progress.Step();
-  const quint8 paramVer = link.ParamVer();
   int number = 1;
-  for (const auto& item : device.NameList()) {
-    if (!item->OwnerName().isEmpty()) {
-      WriteEntry(link, number, BuildRoomEntry(EntryOf(*item), paramVer, rightAlignCode));
+  for (const QByteArray& entry : entries) {
+    if (!entry.isEmpty()) {
+      WriteEntry(link, number, entry);
       ++number;
     }
     progress.Step();
   }
+}
+
+void DownloadNameList(IDeviceLink& link, TNameRows rows, bool rightAlignCode,
+                      TOpProgress& progress) {
+  SendNameListEntries(link, BuildNameListEntries(rows, link.ParamVer(), rightAlignCode), progress);
 }

@@ -51,12 +51,32 @@ QString FixedText(const QString& text, int length) {
   return text.left(length).leftJustified(length, u' ');
 }
 
-QByteArray ThreeDigits(int value, const char* what) {
+QByteArray ThreeDigits(int value, const char* field) {
   if (value < 0 || value > 999) {
-    throw EEncodeError(
-        QStringLiteral("%1 %2 does not fit in three digits").arg(QLatin1String(what)).arg(value));
+    throw ERoomFieldError(
+        field, value,
+        QStringLiteral("%1 %2 does not fit in three digits").arg(QLatin1String(field)).arg(value));
   }
   return Utf16Le(IntToZeroPadStr(value, 3));
+}
+
+// A number field of a version "0" entry, naming the field when the value does not fit.
+template <class Encode>
+QByteArray NumberField(const char* field, int value, Encode encode) {
+  try {
+    return encode(value);
+  } catch (const EEncodeError& error) {
+    throw ERoomFieldError(field, value,
+                          QStringLiteral("%1: %2").arg(QLatin1String(field), error.Message()));
+  }
+}
+
+QByteArray DigitByte(int value) {
+  return QByteArray(1, IntToDigitByte(value));
+}
+
+QByteArray PackedWord(int value) {
+  return IntToPackedDec(value, 2);
 }
 
 int ReadThreeDigits(const TPayloadReader& in, int pos, const char* what) {
@@ -97,11 +117,11 @@ bool IsHexText(const QByteArray& text) {
 
 QByteArray BuildRoomEntryV0(const TRoomTableEntry& entry) {
   QByteArray out;
-  out += IntToDigitByte(entry.RoomAddr);
+  out += NumberField("RoomAddr", entry.RoomAddr, DigitByte);
   out += AnsiField(entry.UserCode, kUserCodeLength);
   out += AnsiField(entry.OwnerName, kOwnerNameLength);
-  out += IntToDigitByte(entry.RouterID);
-  out += IntToPackedDec(entry.GatewayID, 2);
+  out += NumberField("RouterID", entry.RouterID, DigitByte);
+  out += NumberField("GatewayID", entry.GatewayID, PackedWord);
   return out;
 }
 
@@ -123,11 +143,11 @@ QByteArray BuildRoomEntryV1(const TRoomTableEntry& entry, bool rightAlignCode) {
     name = ReverseCharacters(name);
   }
   QByteArray out;
-  out += ThreeDigits(entry.RoomAddr, "Room address");
+  out += ThreeDigits(entry.RoomAddr, "RoomAddr");
   out += Utf16Le(FixedText(entry.UserCode, kUserCodeLength));
   out += name;
-  out += ThreeDigits(entry.RouterID, "Router id");
-  out += ThreeDigits(entry.GatewayID, "Gateway id");
+  out += ThreeDigits(entry.RouterID, "RouterID");
+  out += ThreeDigits(entry.GatewayID, "GatewayID");
   return out;
 }
 

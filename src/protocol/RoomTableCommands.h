@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/Errors.h"
 #include "protocol/DeviceCmd.h"
 #include "protocol/RequestCmd.h"
 
@@ -22,19 +23,33 @@ struct TRoomTableEntry {
   bool operator==(const TRoomTableEntry&) const = default;
 };
 
+// A number of a room table entry that its field cannot carry; Field() is the entry's name
+// for it: "RoomAddr", "RouterID" or "GatewayID".
+class ERoomFieldError : public EEncodeError {
+ public:
+  ERoomFieldError(const char* field, int value, const QString& message)
+      : EEncodeError(message), FField(QLatin1String(field)), FValue(value) {}
+  const QString& Field() const { return FField; }
+  int Value() const { return FValue; }
+
+ private:
+  QString FField;
+  int FValue;
+};
+
 constexpr int kRoomEntrySizeV0 = 32;
 constexpr int kRoomEntrySizeV1 = 74;
 
 // Version "0": 8-bit text in the station's code page, numbers as digit bytes and packed
-// decimal. Texts longer than their fields are cut at a whole character. Throws EEncodeError
-// for a number its field cannot hold.
+// decimal. Texts longer than their fields are cut at a whole character. Throws
+// ERoomFieldError for a number its field cannot hold.
 QByteArray BuildRoomEntryV0(const TRoomTableEntry& entry);
 // Reads every field at its byte position, so multi-byte names and room addresses from 80 on
 // come back as written. Texts are trimmed. Throws EDecodeError on a short or garbled entry.
 TRoomTableEntry ReadRoomEntryV0(const QByteArray& bytes);
 
 // Version "1": UTF-16 little-endian text; numbers as three decimal digits (0 to 999, else
-// EEncodeError). rightAlignCode puts the owner name's twenty characters in reverse order,
+// ERoomFieldError). rightAlignCode puts the owner name's twenty characters in reverse order,
 // so that the padding comes first.
 QByteArray BuildRoomEntryV1(const TRoomTableEntry& entry, bool rightAlignCode);
 // Texts are kept untrimmed and a reversed name stays reversed. Throws EDecodeError on a

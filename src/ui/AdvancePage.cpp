@@ -11,6 +11,7 @@
 
 #include "common/CodePage.h"
 #include "device/Device_VKD27S.h"
+#include "lang/LanguageStr.h"
 #include "ops/AdvParams.h"
 #include "ui/PageWidgets.h"
 
@@ -71,7 +72,6 @@ void TAdvancePage::Build(QWidget* page) {
 
   AdvOfficePager1 = new QTabWidget(page);
   AdvOfficePager1->setObjectName(QStringLiteral("AdvOfficePager1"));
-  // The two tab captions are the same in every language.
   AdvOfficePager1->addTab(
       EditorTab(AdvOfficePager1, "AdvOfficePage1",
                 {{"Label_PDoorplateMode", CB_DoorplateMode, "Label_FDoorplateMode"},
@@ -81,7 +81,7 @@ void TAdvancePage::Build(QWidget* page) {
                  {"Label_PTimeMode", CB_TimeMode, "Label_FTimeMode"},
                  {"Label_PWorkingMode", CB_WorkingMode, "Label_FWorkingMode"},
                  {"Label_PLanguage", CB_Language, "Label_FLanguage"}}),
-      QStringLiteral("Part 1"));
+      QString());
   AdvOfficePager1->addTab(
       EditorTab(AdvOfficePager1, "AdvOfficePage2",
                 {{"Label_PAddress", Edit_Address, "Label_FAddress"},
@@ -93,7 +93,7 @@ void TAdvancePage::Build(QWidget* page) {
                  {"Label_PSuccCallCount", Edit_SuccCallCount, "Label_FSuccCallCount"},
                  {"Label_PUnlockCount", Edit_UnlockCount, "Label_FUnlockCount"},
                  {"Label_PQX_DCC", CB_QX_DCC, "Label_FQX_DCC"}}),
-      QStringLiteral("Part 2"));
+      QString());
 
   Btn_ResetAdvParams = NamedButton("Btn_ResetAdvParams", page);
   Btn_AdvParameterDownload = NamedButton("Btn_AdvParameterDownload", page);
@@ -121,6 +121,10 @@ void TAdvancePage::ApplyLanguage(QWidget* page) {
                     "Label_FCallCount",        "Label_FSuccCallCount", "Label_FUnlockCount",
                     "Label_FAddress",          "Label_FLanguage",      "Label_PAdvRestoreToDefault",
                     "Label_PDownLoadAdvParam", "Btn_ResetAdvParams",   "Btn_AdvParameterDownload"});
+  // Each inner tab's key is its page's name.
+  for (int tab = 0; tab < AdvOfficePager1->count(); ++tab) {
+    AdvOfficePager1->setTabText(tab, LangText(AdvOfficePager1->widget(tab)->objectName()));
+  }
   ApplyItems(Edit_RoomTableMode, {"Label_RoomTableMode1", "Label_RoomTableMode2"});
   ApplyItems(CB_DoorplateMode, {"Label_DoorplateMode_0", "Label_DoorplateMode_1"});
   ApplyItems(CB_DateMode, {"Label_DateMode_0", "Label_DateMode_1"});

@@ -13,10 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/AppPath.h"
-#include "app/MainForm.h"
-#include "app/MessageBoxes.h"
 #include "device/Device_VKD27S.h"
+#include "gui/AppPath.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
 #include "ui/BusyState.h"
@@ -35,10 +34,11 @@ constexpr int kPageTrace = 6;
 
 }  // namespace
 
-TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner)
+TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host)
     : TBaseFrame(owner),
+      FHost(host),
       FDevice(std::make_unique<TDevice_VKD27S>()),
-      FLink(std::make_unique<TFrameLink>(MainForm())) {
+      FLink(std::make_unique<TFrameLink>(host)) {
   setObjectName(QStringLiteral("DefDeviceWorkFrame"));
   FDevice->SetModel(QString());
   BuildLayout();
@@ -155,26 +155,40 @@ void TDefDeviceWorkFrame::CollectAdvParams() {
 }
 
 void TDefDeviceWorkFrame::ShowRoomTable() {
-  FRefusedRows = FRoomTable->ShowRoomTable(*FDevice);
+  const TRoomTablePage::TShowNotice notice = FRoomTable->ShowRoomTable(*FDevice);
+  FRefusedRows = notice.Refused;
+  FShortenedRows = notice.Shortened;
   // A box now would sit under the hourglass of a running operation, which drops its clicks;
-  // the operation reports the rows once it has ended.
-  if (!ExchangeRunning()) {
-    ReportRefusedRows();
-  }
+  // the operation reports the rows once it has ended, and Open once the file is shown.
 }
 
-void TDefDeviceWorkFrame::ReportRefusedRows() {
-  if (FRefusedRows.isEmpty()) {
+void TDefDeviceWorkFrame::ReportRoomTableNotice() {
+  const QString gap = QStringLiteral("\n\n");
+  QStringList parts;
+  if (!FShortenedRows.isEmpty()) {
+    parts << LangText("APP_RoomTableRowsShortened") + gap + FShortenedRows.join(u'\n');
+  }
+  const bool refused = !FRefusedRows.isEmpty();
+  if (refused) {
+    parts << LangText("APP_RoomTableRowsNotShown") + gap + FRefusedRows.join(u'\n') + gap +
+                 LangText("APP_RemoveRowsNotShown");
+  }
+  FShortenedRows.clear();
+  FRefusedRows.clear();
+  if (parts.isEmpty()) {
     return;
   }
-  const QString text = LangText("APP_RoomTableRowsNotShown") + QStringLiteral("\n\n") +
-                       FRefusedRows.join(QLatin1Char('\n'));
-  FRefusedRows.clear();
-  ShowError(text);
+  const QString text = parts.join(gap);
+  if (!refused) {
+    ShowInfo(text);
+  } else if (ConfirmYesNo(text)) {
+    FRoomTable->DropRefusedRows();
+    SetChanged();
+  }
 }
 
-void TDefDeviceWorkFrame::CollectRoomTable() {
-  FRoomTable->CollectRoomTable(*FDevice);
+int TDefDeviceWorkFrame::CollectRoomTable() {
+  return FRoomTable->CollectRoomTable(*FDevice);
 }
 
 void TDefDeviceWorkFrame::CollectAll() {

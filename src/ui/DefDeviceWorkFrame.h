@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/BaseFrame.h"
+#include "gui/BaseFrame.h"
 #include "ui/AdvancePage.h"
 #include "ui/CusLabel.h"
 #include "ui/InfoPage.h"
@@ -19,6 +19,7 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 class TDevice_VKD27S;
+class IWorkFrameHost;
 class TFrameLink;
 class TRoomTablePage;
 struct TProgressState;
@@ -26,12 +27,14 @@ struct TProgressState;
 // The working area of the main window: the paged editor of one door station. It owns the
 // device object, the single in-memory image of the station being edited; the pages are views
 // of it, filled by the Show operations and read back by the Collect operations. The main
-// window drives it through the public operations below.
+// window drives it through the public operations below and serves as its host: the frame
+// reaches the link and the window caption only through the host it was given.
 class TDefDeviceWorkFrame : public TBaseFrame {
   Q_OBJECT
 
  public:
-  explicit TDefDeviceWorkFrame(QWidget* owner);
+  // host outlives the frame.
+  TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host);
   ~TDefDeviceWorkFrame() override;
 
   void ApplyLanguage() override;
@@ -81,7 +84,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void ShowAdvParams();
   void CollectAdvParams();
   void ShowRoomTable();
-  void CollectRoomTable();
+  // Returns how many rows at the front of the device's table came from the grid.
+  int CollectRoomTable();
   void CollectAll();
   void ShowDevInfo();
   void ShowAccessInfo();
@@ -94,14 +98,19 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // Runs a long device operation: hourglass and no input while it runs; at its end the bar
   // is hidden and the tip emptied. A failure is shown and then abandons the caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
-  void ReportRefusedRows();
+  // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
+  // the grid could not show at all, asks whether to remove them.
+  void ReportRoomTableNotice();
 
+  IWorkFrameHost& FHost;
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
   std::optional<TCusLabelList> FCusLabelList;
-  // Rows of the last ShowRoomTable the grid refused, to be reported once it is safe to ask.
+  // What the last ShowRoomTable could not show as it stands, to be reported once it is safe
+  // to ask.
   QStringList FRefusedRows;
+  QStringList FShortenedRows;
 
   QTabWidget* FWorkPage = nullptr;
   TInfoPage FInfo;

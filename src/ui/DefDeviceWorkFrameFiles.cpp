@@ -2,15 +2,15 @@
 
 #include <QDir>
 
-#include "app/Abort.h"
-#include "app/ApplicationTitle.h"
-#include "app/MainForm.h"
-#include "app/MessageBoxes.h"
 #include "common/Errors.h"
 #include "device/Device_VKD27S.h"
+#include "gui/Abort.h"
+#include "gui/ApplicationTitle.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
+#include "ui/WorkFrameHost.h"
 
 namespace {
 
@@ -29,11 +29,7 @@ const TFileDialogOptions kExportDeviceDialog{
 }  // namespace
 
 void TDefDeviceWorkFrame::ShowTitle(const QString& fileName) {
-  const QString title = MakeApplicationTitle(QDir::toNativeSeparators(fileName));
-  SetApplicationTitle(title);
-  if (TMainForm* mainForm = MainForm()) {
-    mainForm->setWindowTitle(title);
-  }
+  FHost.ShowTitle(MakeApplicationTitle(QDir::toNativeSeparators(fileName)));
 }
 
 void TDefDeviceWorkFrame::NewDevice() {
@@ -63,6 +59,7 @@ void TDefDeviceWorkFrame::LoadFromFile() {
   ShowRoomTable();
   ShowTitle(file);
   FDataChanged = false;
+  ReportRoomTableNotice();
 }
 
 void TDefDeviceWorkFrame::Save() {

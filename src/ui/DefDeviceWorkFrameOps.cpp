@@ -8,20 +8,22 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "app/Abort.h"
-#include "app/MessageBoxes.h"
 #include "common/Errors.h"
 #include "device/Device_VKD27S.h"
+#include "gui/Abort.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"
 #include "ops/Downloads.h"
+#include "ops/LostCharacters.h"
 #include "ops/RoomTableOps.h"
 #include "ops/Upload.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
 #include "ui/FrameLink.h"
+#include "ui/LostCharactersText.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTablePage.h"
 
@@ -48,7 +50,7 @@ void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operat
       failure = ErrorText(error);
     }
   }
-  ReportRefusedRows();
+  ReportRoomTableNotice();
   if (failure) {
     ShowErrorAndAbort(*failure);
   }
@@ -118,6 +120,9 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
   }
   FDevice->SetProjectName(FInfo.Edit_ProjectName->text());
   FDevice->SetDeviceName(FInfo.Edit_DeviceName->text());
+  if (!ConfirmLostCharacters(LostTagCharacters(*FDevice))) {
+    return;
+  }
   RunDeviceOperation([this] {
     DownloadTags(*FLink, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
@@ -142,16 +147,34 @@ void TDefDeviceWorkFrame::Btn_ResetAdvParamsClick() {
 
 void TDefDeviceWorkFrame::Btn_DownloadRoomTableClick() {
   // No link test: without a station the first command fails and says so.
-  RunDeviceOperation([this] {
+  // Only the rows of the grid are sent; the ones it could not show follow them in the table.
+  // Every entry is built before anything is sent: a row the station cannot take stops here.
+  const quint8 paramVer = FLink->ParamVer();
+  TNameRows rows;
+  std::vector<QByteArray> entries;
+  try {
+    const int shown = CollectRoomTable();  // replaces the device's table: take the rows after
+    rows = TNameRows(FDevice->NameList()).first(shown);
+    entries = BuildNameListEntries(rows, paramVer, FRoomTable->RightAlignCode());
+  } catch (const EVkdError& error) {
+    ShowErrorAndAbort(ErrorText(error));
+  }
+  if (!ConfirmLostCharacters(LostRoomTableCharacters(rows, paramVer))) {
+    return;
+  }
+  const bool leftOut = FRoomTable->HasRefusedRows();
+  RunDeviceOperation([&] {
     FProgressBar->setMaximum(kRoomTableProgressMax);
-    StepProgress(0);
-    CollectRoomTable();
-    StepProgress(-1);
+    StepProgress(1);
     TOpProgress progress([this](const TProgressState&) { StepProgress(-1); });
-    DownloadNameList(*FLink, *FDevice, FRoomTable->RightAlignCode(), progress);
+    SendNameListEntries(*FLink, entries, progress);
     StepProgress(-1);
   });
-  ShowInfo(LangText("APP_DownloadSucc"));
+  QString done = LangText("APP_DownloadSucc");
+  if (leftOut) {
+    done += QStringLiteral("\n\n") + LangText("APP_RoomTableRowsNotDownloaded");
+  }
+  ShowInfo(done);
 }
 
 void TDefDeviceWorkFrame::CheckNewDevice() {

@@ -3,11 +3,12 @@
 #include <chrono>
 #include <future>
 
-#include "app/MainForm.h"
+#include "link/RS485CommThread.h"
 #include "ui/BusyState.h"
+#include "ui/WorkFrameHost.h"
 
 TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
-  TRS485CommThread* thread = FMainForm != nullptr ? FMainForm->CommThread() : nullptr;
+  TRS485CommThread* thread = FHost.CommThread();
   if (thread == nullptr) {
     TCmdExecuteResult failed;
     failed.ExecuteTimeOut = true;
@@ -25,9 +26,9 @@ TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
 }
 
 bool TFrameLink::Linked() const {
-  return FMainForm != nullptr && FMainForm->DeviceLinked();
+  return FHost.DeviceLinked();
 }
 
 quint8 TFrameLink::ParamVer() const {
-  return FMainForm != nullptr ? FMainForm->ParamVer() : quint8('0');
+  return FHost.ParamVer();
 }

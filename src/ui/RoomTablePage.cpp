@@ -45,11 +45,17 @@ void TRoomTablePage::BuildTable() {
   FUserCode = FQuery->AddField<TMyWideStringField>(QStringLiteral("UserCode"), 8);
   FUserCode->SetAlignment(Qt::AlignCenter);
   FUserName = FQuery->AddField<TMyWideStringField>(QStringLiteral("UserName"), 20);
-  FRoomNo = FQuery->AddField<TMyWideStringField>(QStringLiteral("RoomNo"), 10);
+  // Not shown; carries a device file's room number through to the next save whole.
+  FRoomNo = FQuery->AddField<TMyWideStringField>(QStringLiteral("RoomNo"), 0);
   FRoomNo->SetVisible(false);
+  // The bounds of their editors, so that a value from a file is checked like a typed one.
   FRouterID = FQuery->AddField<TMyIntegerField>(QStringLiteral("RouterID"));
+  FRouterID->SetMinValue(0);
+  FRouterID->SetMaxValue(8);
   FRouterID->SetAlignment(Qt::AlignCenter);
   FGatewayID = FQuery->AddField<TMyIntegerField>(QStringLiteral("GatewayID"));
+  FGatewayID->SetMinValue(0);
+  FGatewayID->SetMaxValue(255);
   FGatewayID->SetAlignment(Qt::AlignCenter);
   FId = FQuery->AddField<TWideStringField>(QStringLiteral("id"), 50);
   FId->SetVisible(false);
@@ -75,13 +81,9 @@ void TRoomTablePage::BuildGrid(QWidget* page) {
   FGrid->verticalHeader()->setDefaultSectionSize(24);
   FGrid->verticalHeader()->setMinimumWidth(28);
   QHeaderView* header = FGrid->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setStretchLastSection(true);
+  header->setStretchLastSection(false);
   header->setHighlightSections(false);
-  const int widths[] = {90, 110, 230, 90};
-  for (int column = 0; column < 4; ++column) {
-    FGrid->setColumnWidth(column, widths[column]);
-  }
+  FitColumns();
   // Moving to another row in the grid moves the table's cursor, which stores the row left.
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
@@ -141,6 +143,16 @@ void TRoomTablePage::ApplyLanguage() {
   FRouterID->SetDisplayLabel(LangText("Field_Query_NameListRouterID"));
   FGatewayID->SetDisplayLabel(LangText("Field_Query_NameListGatewayID"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+  FitColumns();
+}
+
+void TRoomTablePage::FitColumns() {
+  QHeaderView* header = FGrid->horizontalHeader();
+  for (int column = 0; column < FModel->columnCount(); ++column) {
+    const bool name = FModel->ColumnField(column) == FUserName;
+    header->setSectionResizeMode(column,
+                                 name ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+  }
 }
 
 template <class Operation>
@@ -175,12 +187,20 @@ void TRoomTablePage::ResetRoomTable() {
   FQuery->CreateDataSet();
 }
 
-void TRoomTablePage::AppendRow(const TNameListItem& item) {
+QString TRoomTablePage::AppendRow(int number, const TNameListItem& item) {
   FQuery->Append();
+  QStringList cut;
   try {
     FRoomAddr->SetAsInteger(item.RoomAddr());
-    FUserCode->SetAsString(item.UserCode());
-    FUserName->SetAsString(item.OwnerName());
+    for (const auto& [field, text] :
+         {std::pair{FUserCode, item.UserCode()}, std::pair{FUserName, item.OwnerName()}}) {
+      field->SetAsString(text);
+      if (field->AsString() != TrimRight(text)) {
+        cut << QStringLiteral("%1 \"%2\" \u2192 \"%3\"")
+                   .arg(field->DisplayName(), TrimRight(text), field->AsString());
+      }
+    }
+    FRoomNo->SetAsString(item.RoomNo());
     FRouterID->SetAsInteger(item.RouterID());
     FGatewayID->SetAsInteger(item.GatewayID());
     FQuery->Post();
@@ -188,31 +208,33 @@ void TRoomTablePage::AppendRow(const TNameListItem& item) {
     FQuery->Cancel();
     throw;
   }
+  return cut.isEmpty() ? QString()
+                       : QStringLiteral("%1: %2").arg(number).arg(cut.join(QStringLiteral(", ")));
 }
 
-QStringList TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& device) {
+TRoomTablePage::TShowNotice TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& device) {
   ResetRoomTable();
   FRefusedRows.clear();
-  QStringList refused;
-  int shown = 0;
+  TShowNotice notice;
   int number = 0;
   for (const auto& item : device.NameList()) {
     ++number;
     try {
-      AppendRow(*item);
-      ++shown;
+      if (const QString cut = AppendRow(number, *item); !cut.isEmpty()) {
+        notice.Shortened << cut;
+      }
     } catch (const EVkdError& error) {
-      FRefusedRows.push_back({shown, *item});
-      refused << QStringLiteral("%1: %2 = %3, %4 = %5 (%6)")
-                     .arg(number)
-                     .arg(FRoomAddr->DisplayName())
-                     .arg(item->RoomAddr())
-                     .arg(FUserName->DisplayName(), item->OwnerName(), error.Message());
+      FRefusedRows.push_back(*item);
+      notice.Refused << QStringLiteral("%1: %2 = %3, %4 = %5 (%6)")
+                            .arg(number)
+                            .arg(FRoomAddr->DisplayName())
+                            .arg(item->RoomAddr())
+                            .arg(FUserName->DisplayName(), item->OwnerName(), error.Message());
     }
   }
   FQuery->First();
   FollowCursor();
-  return refused;
+  return notice;
 }
 
 void TRoomTablePage::CommitGridEditor() {
@@ -224,18 +246,11 @@ void TRoomTablePage::CommitGridEditor() {
   }
 }
 
-void TRoomTablePage::CollectRoomTable(TDevice_VKD27S& device) {
+int TRoomTablePage::CollectRoomTable(TDevice_VKD27S& device) {
   CommitGridEditor();
   FQuery->CheckBrowseMode();
   TNameList list;
-  auto refused = FRefusedRows.cbegin();
-  const auto putBackRefused = [&](int gridPosition) {
-    for (; refused != FRefusedRows.cend() && refused->GridPosition <= gridPosition; ++refused) {
-      list.push_back(std::make_unique<TNameListItem>(refused->Item));
-    }
-  };
   for (int row = 0; row < FQuery->RowCount(); ++row) {
-    putBackRefused(row);
     FQuery->GotoRecord(row);
     if (FUserName->AsString().isEmpty()) {
       continue;
@@ -243,15 +258,20 @@ void TRoomTablePage::CollectRoomTable(TDevice_VKD27S& device) {
     auto item = std::make_unique<TNameListItem>();
     item->SetOwnerName(FUserName->AsString());
     item->SetRoomAddr(FRoomAddr->IsNull() ? 0 : FRoomAddr->AsInteger());
+    item->SetRoomNo(FRoomNo->AsString());
     item->SetUserCode(FUserCode->AsString());
     item->SetRouterID(FRouterID->AsInteger());
     item->SetGatewayID(FGatewayID->AsInteger());
     list.push_back(std::move(item));
   }
-  putBackRefused(FQuery->RowCount());
+  const int shown = static_cast<int>(list.size());
+  for (const TNameListItem& refused : FRefusedRows) {
+    list.push_back(std::make_unique<TNameListItem>(refused));
+  }
   device.SetNameList(list);
   FQuery->First();
   FollowCursor();
+  return shown;
 }
 
 bool TRoomTablePage::RightAlignCode() const {

@@ -30,15 +30,25 @@ class TRoomTablePage : public QObject {
 
   void ApplyLanguage();
 
+  // What a ShowRoomTable could not show as it stands, one line a row.
+  struct TShowNotice {
+    QStringList Refused;    // rows the grid's fields refuse, kept aside
+    QStringList Shortened;  // rows with a text longer than its grid field, cut to fit
+  };
+
   // Empties the grid's table by recreating it.
   void ResetRoomTable();
   // Fills the grid from the device's table. A row the grid's fields refuse (a room address
-  // of 0 or above 128) is left out of the grid but kept for CollectRoomTable; the result
-  // describes each such row, one line a row, and is empty when every row was shown.
-  QStringList ShowRoomTable(const TDevice_VKD27S& device);
-  // Rebuilds the device's table from the grid's rows that have a user name, with the rows
-  // the grid could not show put back where they were.
-  void CollectRoomTable(TDevice_VKD27S& device);
+  // of 0 or above 128, a router or gateway id its box does not offer) is left out of the grid
+  // but kept for CollectRoomTable until DropRefusedRows.
+  TShowNotice ShowRoomTable(const TDevice_VKD27S& device);
+  // Rebuilds the device's table from the grid's rows that have a user name, followed by the
+  // rows the grid could not show; returns how many came from the grid (only those are ever
+  // downloaded).
+  int CollectRoomTable(TDevice_VKD27S& device);
+  // Forgets the rows the grid could not show; the next collect leaves them out.
+  void DropRefusedRows() { FRefusedRows.clear(); }
+  bool HasRefusedRows() const { return !FRefusedRows.empty(); }
 
   // Hands a cell editor that is still open to the table.
   void CommitGridEditor();
@@ -60,14 +70,12 @@ class TRoomTablePage : public QObject {
   void FieldError(const QString& message);
 
  private:
-  struct TRefusedRow {
-    int GridPosition;  // how many shown rows came before it
-    TNameListItem Item;
-  };
-
   void BuildTable();
   void BuildGrid(QWidget* page);
-  void AppendRow(const TNameListItem& item);
+  // Adds the row; returns the line for a text cut to fit its field, or an empty text.
+  QString AppendRow(int number, const TNameListItem& item);
+  // Each column as wide as the wider of its header and content, the name column the rest.
+  void FitColumns();
   void FollowCursor();
   void SortRows(bool byName);
   // Runs a table operation, reporting a refusal instead of throwing it.
@@ -88,5 +96,5 @@ class TRoomTablePage : public QObject {
   TRoomTableDelegate* FDelegate = nullptr;
   QPushButton* FBtn_DownloadRoomTable = nullptr;
   QCheckBox* FChk_RightStrCode = nullptr;
-  std::vector<TRefusedRow> FRefusedRows;
+  std::vector<TNameListItem> FRefusedRows;
 };

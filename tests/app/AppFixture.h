@@ -8,11 +8,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "ScriptedBoxes.h"
-#include "app/AppPath.h"
 #include "app/ConfigFile.h"
 #include "app/LanguageFiles.h"
 #include "app/Settings.h"
+#include "gui/AppPath.h"
+#include "gui/ScriptedBoxes.h"
 #include "lang/LanguageTable.h"
 
 // A program folder of its own for each test, with the language files a test ships into it,

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "AppFixture.h"
-#include "app/Abort.h"
-#include "app/QtMessageBoxes.h"
 #include "common/Errors.h"
+#include "gui/Abort.h"
+#include "gui/QtMessageBoxes.h"
 
 using MessageBoxesTest = TAppFolderTest;
 

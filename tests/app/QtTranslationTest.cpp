@@ -10,10 +10,10 @@
 
 #include "AppFixture.h"
 #include "app/MainForm.h"
-#include "app/MessageBoxes.h"
 #include "app/Program.h"
-#include "app/QtMessageBoxes.h"
 #include "app/QtTranslation.h"
+#include "gui/MessageBoxes.h"
+#include "gui/QtMessageBoxes.h"
 #include "lang/LanguageStr.h"
 
 namespace {

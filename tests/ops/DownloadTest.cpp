@@ -96,7 +96,7 @@ TEST_P(DownloadTest, RoomTableNumbersOnlyTheNamedRows) {
 
   TOpProgress progress;
   progress.Start(33);
-  DownloadNameList(*FLink, device, true, progress);
+  DownloadNameList(*FLink, device.NameList(), true, progress);
 
   EXPECT_EQ(PayloadsOf(0x35), std::vector<QByteArray>{"0"});
   const std::vector<QByteArray> sent = PayloadsOf(0x33);
@@ -111,10 +111,46 @@ TEST_P(DownloadTest, RoomTableNumbersOnlyTheNamedRows) {
   });
 }
 
+// A row that does not fit the station's entry layout stops the download before its start, so
+// the station keeps its whole table; the error names the row and the field.
+TEST_P(DownloadTest, UnencodableRowSendsNothing) {
+  const bool v0 = Version() == '0';
+  TNameList list;
+  for (const int row : {1, 2, 3}) {
+    auto item = std::make_unique<TNameListItem>();
+    item->SetRoomAddr(row);
+    item->SetOwnerName(QStringLiteral("Owner %1").arg(row));
+    list.push_back(std::move(item));
+  }
+  // 300 is above a version "0" digit byte; 1000 above three decimal digits.
+  if (v0) {
+    list[2]->SetRouterID(300);
+  } else {
+    list[2]->SetGatewayID(1000);
+  }
+  FSim->WithStation([](TSimStation& s) { s.RoomTable = {{1, "kept"}, {2, "kept"}}; });
+
+  TOpProgress progress;
+  try {
+    DownloadNameList(*FLink, list, false, progress);
+    FAIL() << "no refusal";
+  } catch (const ERoomEntryError& e) {
+    EXPECT_EQ(e.Key(), "APP_RoomTableEntryRefused");
+    EXPECT_EQ(e.Cause(), EDeviceOpError::TCause::Refused);
+    EXPECT_EQ(e.Row(), 3);
+    EXPECT_EQ(e.Field(), v0 ? "RouterID" : "GatewayID");
+    EXPECT_EQ(e.Value(), v0 ? 300 : 1000);
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Owner 3"))) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(PayloadsOf(0x35).empty());
+  EXPECT_TRUE(PayloadsOf(0x33).empty());
+  FSim->WithStation([](TSimStation& s) { EXPECT_EQ(s.RoomTable.size(), 2u); });
+}
+
 TEST_P(DownloadTest, EmptyRoomTableSendsOnlyTheStart) {
   TDevice_VKD27S device;
   TOpProgress progress;
-  DownloadNameList(*FLink, device, false, progress);
+  DownloadNameList(*FLink, device.NameList(), false, progress);
   EXPECT_EQ(PayloadsOf(0x35).size(), 1u);
   EXPECT_TRUE(PayloadsOf(0x33).empty());
 }

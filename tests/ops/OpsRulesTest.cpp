@@ -2,10 +2,14 @@
 // reply checks and cancelling.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include "FakeLink.h"
+#include "common/CodePage.h"
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"
 #include "ops/DeviceOpError.h"
+#include "ops/LostCharacters.h"
 #include "ops/Upload.h"
 #include "protocol/DeviceCommands.h"
 
@@ -134,6 +138,41 @@ TEST(Cancel, StopsBeforeTheNextExchange) {
   EXPECT_THROW(UploadNameList(link, device, progress), EDeviceOpCancelled);
   EXPECT_EQ(link.Sent, (std::vector<quint8>{0x34, 0x36}));
   EXPECT_TRUE(device.NameList().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Texts the station's code page cannot hold are found per row and field, each missing
+// character once; a version "1" room table travels whole, tags never do.
+TEST(LostCharacters, FoundPerTextOnlyWhereTheCodePageApplies) {
+  SetCodePage("windows-1252");
+  const auto restore = qScopeGuard([] { SetCodePage({}); });
+  TNameList rows;
+  for (const auto& [code, name] :
+       {std::pair{"101", "Müller"}, std::pair{"1ř2", "Novák Jiří"}, std::pair{"ř", ""}}) {
+    rows.push_back(std::make_unique<TNameListItem>());
+    rows.back()->SetUserCode(QString::fromUtf8(code));
+    rows.back()->SetOwnerName(QString::fromUtf8(name));
+  }
+  using TField = TLostCharacters::TField;
+  const std::vector<TLostCharacters> lost = LostRoomTableCharacters(rows, '0');
+  ASSERT_EQ(lost.size(), 2u);  // Müller fits; the nameless row is not sent
+  EXPECT_EQ(lost[0].Field, TField::UserCode);
+  EXPECT_EQ(lost[0].Row, 2);
+  EXPECT_EQ(lost[1].Field, TField::OwnerName);
+  EXPECT_EQ(lost[1].Text, QString::fromUtf8("Novák Jiří"));
+  EXPECT_EQ(lost[1].Missing, QString::fromUtf8("ř"));
+  EXPECT_TRUE(LostRoomTableCharacters(rows, '1').empty());
+
+  TDevice_VKD27S device;
+  device.SetProjectName(QString::fromUtf8("Dům Č. 5 – Ž"));
+  device.SetDeviceName(QStringLiteral("Block B"));
+  const std::vector<TLostCharacters> tags = LostTagCharacters(device);
+  ASSERT_EQ(tags.size(), 1u);
+  EXPECT_EQ(tags[0].Field, TField::ProjectName);
+  EXPECT_EQ(tags[0].Missing, QString::fromUtf8("ůČ"));  // the dash and Ž are in it
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "device/DeviceFile.h"
 #include "device/Device_VKD27S.h"
+#include "device/XmlFileIo.h"
 #include "vkd27ctl/FileCommands.h"
 
 namespace {
@@ -126,6 +128,27 @@ TEST_F(FileCommandsTest, SetChangesOnlyTheNamedAttributes) {
   ASSERT_EQ(Set(deviceFile, {QStringLiteral("ToneSelect=1")}), 0);
   ASSERT_TRUE(original.LoadFromFile(deviceFile));
   EXPECT_EQ(original.ToneSelect(), 1);
+}
+
+// Voltages written on a computer with a decimal comma keep their text byte for byte; a
+// voltage given to set is written as it was typed.
+TEST_F(FileCommandsTest, SetCopiesVoltageTextsUnchanged) {
+  WriteFileSafely(deviceFile, BuildDeviceFile(device, QDateTime::currentDateTime(),
+                                              {{QStringLiteral("WorkVoltage"), "18,316"},
+                                               {QStringLiteral("StandbyVoltage"), "10,8664"}}));
+  const auto voltages = [](const QString& file) {
+    const QDomElement element = FindChildElement(
+        FindChildElement(LoadXmlFile(file), QStringLiteral("Root")), QStringLiteral("Device"));
+    return QStringList{element.attribute(QStringLiteral("WorkVoltage")),
+                       element.attribute(QStringLiteral("StandbyVoltage"))};
+  };
+  const QString copy = dir.filePath(QStringLiteral("copy.ddx"));
+  ASSERT_EQ(Set(deviceFile, {QStringLiteral("MonTime=120")}, copy), 0) << errors.toStdString();
+  EXPECT_EQ(voltages(copy), (QStringList{"18,316", "10,8664"}));
+
+  ASSERT_EQ(Set(copy, {QStringLiteral("StandbyVoltage=12.75")}), 0) << errors.toStdString();
+  EXPECT_EQ(voltages(copy), (QStringList{"18,316", "12.75"}));
+  EXPECT_EQ(Set(copy, {QStringLiteral("WorkVoltage=high")}), 2);
 }
 
 TEST_F(FileCommandsTest, SetRefusesBadAssignmentsAndWritesNothing) {

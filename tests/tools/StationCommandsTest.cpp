@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -44,6 +45,10 @@ class StationCommandsTest : public testing::Test {
 
   CtlRun Run(const QStringList& args) {
     QProcess process;
+    // The C locale: the code page is the same on every machine.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.start(Program(), QStringList{QStringLiteral("--port"), FSim->PortPath()} + args);
     EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -87,9 +92,11 @@ const std::vector<TRoomTableEntry> kRows = {
     {5, "103", "Jones", 2, 7},
 };
 
-QString WriteDeviceFile(const QTemporaryDir& dir) {
+QString WriteDeviceFile(const QTemporaryDir& dir,
+                        const QString& projectName = QStringLiteral("Harbour View"),
+                        int lastGatewayID = kRows.back().GatewayID) {
   TDevice_VKD27S device;
-  device.SetProjectName(QStringLiteral("Harbour View"));
+  device.SetProjectName(projectName);
   device.SetToneSelect(5);
   device.SetWorkingMode(2);
   TNameList list;
@@ -101,6 +108,7 @@ QString WriteDeviceFile(const QTemporaryDir& dir) {
     list.back()->SetRouterID(row.RouterID);
     list.back()->SetGatewayID(row.GatewayID);
   }
+  list.back()->SetGatewayID(lastGatewayID);
   device.SetNameList(list);
   const QString file = dir.filePath(QStringLiteral("site.ddx"));
   device.SaveToFile(file);
@@ -116,7 +124,7 @@ TEST_F(StationCommandsTest, DownloadWritesInOrderWhatTheFlagsLeave) {
   const QStringList roomTable{"35", "33/3", "33/3"};
   const Case cases[] = {
       {{}, QStringList{"30", "33/0", "33/1"} + roomTable},
-      {{"--advanced"}, QStringList{"30", "39", "40", "33/0", "33/1"} + roomTable},
+      {{"--advanced"}, QStringList{"39", "30", "40", "33/0", "33/1"} + roomTable},
       {{"--no-params", "--no-tags"}, roomTable},
       {{"--no-params", "--no-tags", "--no-room-table"}, {}},
   };
@@ -137,6 +145,29 @@ TEST_F(StationCommandsTest, DownloadNumbersNamedRowsInTheStationsEntryVersion) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0], "13" + IntToPackedDec(1, 2) + BuildRoomEntry(kRows[0], '1', true));
   EXPECT_EQ(sent[1], "13" + IntToPackedDec(2, 2) + BuildRoomEntry(kRows[2], '1', true));
+}
+
+// Every write is built and checked before the first is sent: a row the entry layout cannot
+// carry, or a text with characters the code page lacks (unless allowed), leaves the station
+// untouched.
+TEST_F(StationCommandsTest, DownloadChecksEveryWriteBeforeSending) {
+  const CtlRun unencodable = Run({"download", WriteDeviceFile(FDir, "Harbour View", 1000)});
+  EXPECT_EQ(unencodable.Status, 1);
+  EXPECT_TRUE(unencodable.Err.contains("Room table row 3 (Jones): the value 1000 of GatewayID"))
+      << unencodable.Err.toStdString();
+  EXPECT_EQ(Writes(), QStringList{});
+
+  const QString file = WriteDeviceFile(FDir, QString::fromUtf8("Novák Jiří"));
+  const CtlRun refused = Run({"download", file});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_TRUE(refused.Err.contains(QString::fromUtf8("DevProjectName \"Novák Jiří\": ř")))
+      << refused.Err.toStdString();
+  EXPECT_EQ(Writes(), QStringList{});
+
+  const CtlRun replaced = Run({"download", file, "--replace-unencodable"});
+  ASSERT_EQ(replaced.Status, 0) << replaced.Err.toStdString();
+  ASSERT_FALSE(PayloadsOf(0x33).empty());
+  EXPECT_EQ(PayloadsOf(0x33).front(), QByteArray("10") + QByteArray("Nov\xe1k Ji?\xed"));
 }
 
 TEST_F(StationCommandsTest, AdvancedDownloadTakesTheFilesValuesOverTheStations) {

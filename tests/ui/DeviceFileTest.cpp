@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "WorkFrameFixture.h"
-#include "app/ApplicationTitle.h"
 #include "device/Device_VKD27S.h"
+#include "gui/ApplicationTitle.h"
 
 namespace {
 
@@ -148,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         TQueryCase{"CloseSaveCancelled", "close", TConfirmResult::Yes, false, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// A room table row the grid refuses (address 0 or above 128) is still kept: the grid shows
-// the others, the user is told once, and saving keeps every row in its place.
+// A room table row the grid refuses (address 0 or above 128) is still kept unless the user
+// removes it: the grid shows the others, the user is asked once, and saving keeps every row,
+// the refused ones after those shown.
 TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
   TDevice_VKD27S source;
   TNameList rows;
@@ -166,11 +167,12 @@ TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
   source.SaveToFile(file);
 
   FBoxes.FileNames = {file};
+  FBoxes.Answers = {TConfirmResult::No};
   FFrame->LoadFromFile();
-  const QStringList errors = BoxTexts(TKind::Error);
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].contains(QStringLiteral("Baker")));
-  EXPECT_TRUE(errors[0].contains(QStringLiteral("Dunn")));
+  const QStringList notices = BoxTexts(TKind::YesNo);
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("Baker")));
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("Dunn")));
   EXPECT_EQ(GridRows(), (QStringList{"5||Adams|0|0", "7||Clark|0|0", "9||Evans|0|0"}));
 
   FFrame->Save();
@@ -180,5 +182,5 @@ TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
   for (const auto& item : reloaded.NameList()) {
     names << QStringLiteral("%1 %2").arg(item->RoomAddr()).arg(item->OwnerName());
   }
-  EXPECT_EQ(names, (QStringList{"5 Adams", "0 Baker", "7 Clark", "200 Dunn", "9 Evans"}));
+  EXPECT_EQ(names, (QStringList{"5 Adams", "7 Clark", "9 Evans", "0 Baker", "200 Dunn"}));
 }

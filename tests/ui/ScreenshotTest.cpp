@@ -17,8 +17,9 @@ TEST_F(WorkFrameTest, ScreenshotsForReview) {
     return 0;
   });
   FFrame->Btn_UploadClick();
-  Ship({QStringLiteral("DEU")});
-  for (const QString code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
+  const QStringList languages{"ENU", "DEU", "CSY", "RUS"};
+  Ship(languages);
+  for (const QString& code : languages) {
     FForm->SwitchLanguage(code);
     for (int page = 0; page < FFrame->WorkPage()->count(); ++page) {
       FFrame->WorkPage()->setCurrentIndex(page);

@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "DoorStationSim.h"
-#include "app/Abort.h"
 #include "app/AppFixture.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "data/MySimpleADODataset.h"
+#include "gui/Abort.h"
 #include "protocol/RoomTableCommands.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"

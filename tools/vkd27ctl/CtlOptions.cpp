@@ -73,18 +73,21 @@ const QList<TCtlCommand>& CtlCommands() {
        {QStringLiteral("-o")}},
       {QStringLiteral("download"),
        QStringLiteral("download FILE.ddx [--no-params] [--no-tags] [--no-room-table]\n"
-                      "           [--advanced] [--right-align]"),
+                      "           [--advanced] [--right-align] [--replace-unencodable]"),
        QStringLiteral("Write a device file to the station: the basic parameters, the two\n"
                       "tags and the room table (named rows only, numbered from 1), in this\n"
                       "order. --advanced also writes the advanced parameters the file\n"
                       "carries over the station's own, and sets the station's clock to this\n"
                       "computer's. --right-align puts the owner names of a version \"1\"\n"
-                      "room table in reverse character order."),
+                      "room table in reverse character order. Every write is built and\n"
+                      "checked before the first is sent. Texts with characters the station's\n"
+                      "code page lacks are listed and nothing is written, unless\n"
+                      "--replace-unencodable sends them with \"?\" in their place."),
        1,
        1,
        {QStringLiteral("--no-params"), QStringLiteral("--no-tags"),
         QStringLiteral("--no-room-table"), QStringLiteral("--advanced"),
-        QStringLiteral("--right-align")},
+        QStringLiteral("--right-align"), QStringLiteral("--replace-unencodable")},
        {}},
   };
   return commands;

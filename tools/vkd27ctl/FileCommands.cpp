@@ -141,30 +141,33 @@ void ShowCardList(const QString& file, const TCardList& cards, const QString& ad
   }
 }
 
-std::optional<double> ParseVoltage(const QString& text) {
+// A voltage as a person may type it: with this computer's decimal separator or a point.
+bool IsVoltageText(const QString& text) {
   bool ok = false;
-  double value = QLocale::system().toDouble(text.trimmed(), &ok);
+  QLocale::system().toDouble(text.trimmed(), &ok);
   if (!ok) {
-    value = text.trimmed().toDouble(&ok);
+    text.trimmed().toDouble(&ok);
   }
-  return ok ? std::optional<double>(value) : std::nullopt;
+  return ok;
 }
 
 // The device reader leaves the voltages alone (they are information only); a file rewritten
-// by set keeps the ones it had.
-void KeepVoltages(const QString& file, TDevice_VKD27S& device) {
+// by set keeps their texts exactly as they were, whatever decimal separator wrote them.
+TAttributeTexts VoltageTexts(const QString& file) {
   const QDomElement root = FindChildElement(LoadXmlFile(file), QStringLiteral("Root"));
   const QDomElement element = FindChildElement(root, QStringLiteral("Device"));
-  if (const auto work = ParseVoltage(element.attribute(QStringLiteral("WorkVoltage")))) {
-    device.SetWorkVoltage(*work);
+  TAttributeTexts texts;
+  for (const QString name : {QStringLiteral("WorkVoltage"), QStringLiteral("StandbyVoltage")}) {
+    if (element.hasAttribute(name)) {
+      texts.insert(name, element.attribute(name));
+    }
   }
-  if (const auto standby = ParseVoltage(element.attribute(QStringLiteral("StandbyVoltage")))) {
-    device.SetStandbyVoltage(*standby);
-  }
+  return texts;
 }
 
 // Sets one attribute; returns the message of a refusal, or nothing.
-std::optional<QString> Assign(TDevice_VKD27S& device, const QString& assignment) {
+std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
+                              const QString& assignment) {
   const qsizetype eq = assignment.indexOf(QLatin1Char('='));
   if (eq <= 0) {
     return QStringLiteral("'%1' is not NAME=VALUE").arg(assignment);
@@ -190,18 +193,12 @@ std::optional<QString> Assign(TDevice_VKD27S& device, const QString& assignment)
       (device.*attribute->SetInteger)(number);
       return std::nullopt;
     }
-    case TKind::Voltage: {
-      const auto number = ParseVoltage(value);
-      if (!number) {
+    case TKind::Voltage:
+      if (!IsVoltageText(value)) {
         return QStringLiteral("%1: '%2' is not a number").arg(name, value);
       }
-      if (name == QLatin1String("WorkVoltage")) {
-        device.SetWorkVoltage(*number);
-      } else {
-        device.SetStandbyVoltage(*number);
-      }
+      texts.insert(name, value);
       return std::nullopt;
-    }
   }
   return std::nullopt;
 }
@@ -236,10 +233,11 @@ int RunShowCommand(const QString& file, bool json, QTextStream& out, QTextStream
 int RunSetCommand(const QString& file, const QStringList& assignments, const QString& outFile,
                   QTextStream& out, QTextStream& err) {
   TDevice_VKD27S device;
+  TAttributeTexts texts;
   try {
     RequireFile(file);
     device.LoadFromFile(file);
-    KeepVoltages(file, device);
+    texts = VoltageTexts(file);
   } catch (const EVkdError& error) {
     return ReportLoadError(file, error, err);
   }
@@ -248,14 +246,14 @@ int RunSetCommand(const QString& file, const QStringList& assignments, const QSt
     return kUsage;
   }
   for (const QString& assignment : assignments) {
-    if (const auto refusal = Assign(device, assignment)) {
+    if (const auto refusal = Assign(device, texts, assignment)) {
       err << *refusal << Qt::endl;
       return kUsage;
     }
   }
   const QString target = outFile.isEmpty() ? file : outFile;
   try {
-    device.SaveToFile(target);
+    WriteFileSafely(target, BuildDeviceFile(device, QDateTime::currentDateTime(), texts));
   } catch (const EVkdError& error) {
     err << error.Message() << Qt::endl;
     return kFailed;

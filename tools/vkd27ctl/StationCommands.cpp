@@ -9,13 +9,16 @@
 #include "CtlLink.h"
 #include "CtlProgress.h"
 #include "StationJson.h"
+#include "common/CodePage.h"
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceOpError.h"
 #include "ops/Downloads.h"
+#include "ops/LostCharacters.h"
 #include "ops/RoomTableOps.h"
 #include "ops/Upload.h"
+#include "protocol/ParamCommands.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ const QString kNoTags = QStringLiteral("--no-tags");
 const QString kNoRoomTable = QStringLiteral("--no-room-table");
 const QString kAdvanced = QStringLiteral("--advanced");
 const QString kRightAlign = QStringLiteral("--right-align");
+const QString kReplaceUnencodable = QStringLiteral("--replace-unencodable");
 const QString kOutput = QStringLiteral("-o");
 
 // Opens the port and waits for a station of the supported model.
@@ -94,13 +98,15 @@ struct TDownloadPlan {
   bool Tags;
   bool RoomTable;
   bool RightAlign;
+  bool ReplaceUnencodable;
 
   explicit TDownloadPlan(const TCtlOptions& options)
       : Params(!options.Flags.contains(kNoParams)),
         Advanced(options.Flags.contains(kAdvanced)),
         Tags(!options.Flags.contains(kNoTags)),
         RoomTable(!options.Flags.contains(kNoRoomTable)),
-        RightAlign(options.Flags.contains(kRightAlign)) {}
+        RightAlign(options.Flags.contains(kRightAlign)),
+        ReplaceUnencodable(options.Flags.contains(kReplaceUnencodable)) {}
 
   int Steps(const TDevice_VKD27S& device) const {
     return int(Params) + int(Advanced) + (Tags ? 2 : 0) +
@@ -108,43 +114,108 @@ struct TDownloadPlan {
   }
 };
 
-// The station's advanced parameters with the seven a device file carries taken from it.
-void DownloadFileAdvParams(IDeviceLink& station, const TDevice_VKD27S& file) {
-  TAdvParams params = ReadAdvParams(station);
-  TakeFileAdvParams(file, params);
-  DownloadAdvParams(station, params);
+// Every write of a plan, built before the first is sent: a value that cannot be encoded
+// stops the download while the station is still untouched.
+struct TPreparedDownload {
+  std::unique_ptr<TBaseDeviceCmd> Params;
+  std::unique_ptr<TBaseDeviceCmd> Advanced;
+  std::vector<std::unique_ptr<TBaseDeviceCmd>> Tags;
+  std::vector<QByteArray> RoomEntries;
+};
+
+TPreparedDownload PrepareDownload(IDeviceLink& station, const TDevice_VKD27S& device,
+                                  const TDownloadPlan& plan) {
+  TPreparedDownload prepared;
+  const quint8 paramVer = station.ParamVer();
+  if (plan.Params) {
+    prepared.Params = ParamsWrite(device);
+  }
+  if (plan.Tags) {
+    prepared.Tags.push_back(TagWrite(paramVer, ItemType::kProjectName, device.ProjectName()));
+    prepared.Tags.push_back(TagWrite(paramVer, ItemType::kDeviceName, device.DeviceName()));
+  }
+  if (plan.RoomTable) {
+    prepared.RoomEntries = BuildNameListEntries(device.NameList(), paramVer, plan.RightAlign);
+  }
+  if (plan.Advanced) {
+    // The file carries only seven of the advanced values; the rest are the station's own.
+    TAdvParams params = ReadAdvParams(station);
+    TakeFileAdvParams(device, params);
+    prepared.Advanced = AdvParamsWrite(paramVer, params, &QDateTime::currentDateTime);
+  }
+  return prepared;
 }
 
-QStringList RunDownload(IDeviceLink& station, const TDevice_VKD27S& device,
-                        const TDownloadPlan& plan, TOpProgress& progress) {
+QStringList SendDownload(IDeviceLink& station, const TPreparedDownload& prepared,
+                         const TDownloadPlan& plan, TOpProgress& progress) {
   QStringList written;
-  progress.Start(plan.Steps(device));
   if (plan.Params) {
     progress.SetTip({"", "Downloading parameters"});
-    DownloadParams(station, device);
+    SendWrite(station, *prepared.Params);
     written << QStringLiteral("parameters");
     progress.Step();
   }
   if (plan.Advanced) {
     progress.SetTip({"", "Downloading advanced parameters"});
-    DownloadFileAdvParams(station, device);
+    SendWrite(station, *prepared.Advanced);
     written << QStringLiteral("advanced parameters");
     progress.Step();
   }
   if (plan.Tags) {
     progress.SetTip({"", "Downloading tags"});
-    DownloadProjectName(station, device);
-    progress.Step();
-    DownloadDeviceName(station, device);
+    for (const auto& tag : prepared.Tags) {
+      SendWrite(station, *tag);
+      progress.Step();
+    }
     written << QStringLiteral("tags");
-    progress.Step();
   }
   if (plan.RoomTable) {
     progress.SetTip({"", "Downloading room table"});
-    DownloadNameList(station, device, plan.RightAlign, progress);
+    SendNameListEntries(station, prepared.RoomEntries, progress);
     written << QStringLiteral("room table");
   }
   return written;
+}
+
+const char* FieldName(TLostCharacters::TField field) {
+  switch (field) {
+    case TLostCharacters::TField::UserCode:
+      return "UserCode";
+    case TLostCharacters::TField::OwnerName:
+      return "OwnerName";
+    case TLostCharacters::TField::ProjectName:
+      return "DevProjectName";
+    case TLostCharacters::TField::DeviceName:
+      return "DeviceName";
+  }
+  return "";
+}
+
+// The texts of the plan the station's code page cannot hold in full.
+std::vector<TLostCharacters> LostCharacters(const TDevice_VKD27S& device, const TDownloadPlan& plan,
+                                            quint8 paramVer) {
+  std::vector<TLostCharacters> lost;
+  if (plan.Tags) {
+    lost = LostTagCharacters(device);
+  }
+  if (plan.RoomTable) {
+    for (TLostCharacters& row : LostRoomTableCharacters(device.NameList(), paramVer)) {
+      lost.push_back(std::move(row));
+    }
+  }
+  return lost;
+}
+
+void PrintLostCharacters(const std::vector<TLostCharacters>& lost, QTextStream& err) {
+  err << "vkd27ctl: the station's code page (" << QString::fromLatin1(CurrentCodePage())
+      << ") lacks characters of these texts:\n";
+  for (const TLostCharacters& text : lost) {
+    err << "  ";
+    if (text.Row > 0) {
+      err << "room table row " << text.Row << ' ';
+    }
+    err << FieldName(text.Field) << " \"" << text.Text << "\": " << text.Missing << '\n';
+  }
 }
 
 int NamedRows(const TDevice_VKD27S& device) {
@@ -229,10 +300,20 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
     return status;
   }
   const TDownloadPlan plan(options);
+  if (const auto lost = LostCharacters(device, plan, station.ParamVer()); !lost.empty()) {
+    PrintLostCharacters(lost, err);
+    if (!plan.ReplaceUnencodable) {
+      err << "vkd27ctl: nothing was written; give " << kReplaceUnencodable
+          << " to send them with \"?\" in their place\n";
+      return kCtlFailure;
+    }
+  }
   QStringList written;
   try {
+    const TPreparedDownload prepared = PrepareDownload(station, device, plan);
     TCtlProgress progress(err, QStringLiteral("download"));
-    written = RunDownload(station, device, plan, progress.Progress());
+    progress.Progress().Start(plan.Steps(device));
+    written = SendDownload(station, prepared, plan, progress.Progress());
     progress.Done();
   } catch (const EVkdError& e) {
     return Report(e, err);

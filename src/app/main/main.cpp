@@ -2,7 +2,7 @@
 
 #include "app/Program.h"
 #include "app/ProgramOptions.h"
-#include "app/VkdApplication.h"
+#include "gui/VkdApplication.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer before the application object, which needs a display.

@@ -1,13 +1,14 @@
 // The desktop program's tests (shell and work frame) run inside the program's own
-// application object, so that events reach the same notify as in the program. The user's configuration folder is never
-// touched: XDG_CONFIG_HOME points into a temporary folder for the whole run. No display is
-// needed either (test discovery runs the program without the test environment).
+// application object, so that events reach the same notify as in the program. The user's
+// configuration folder is never touched: XDG_CONFIG_HOME points into a temporary folder for the
+// whole run. No display is needed either (test discovery runs the program without the test
+// environment).
 #include <gtest/gtest.h>
 
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
-#include "app/VkdApplication.h"
+#include "gui/VkdApplication.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir configHome;

@@ -1,4 +1,4 @@
-#include "app/BaseBoxForm.h"
+#include "gui/BaseBoxForm.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <utility>
 
-#include "app/Abort.h"
-#include "app/QtMessageBoxes.h"
+#include "gui/Abort.h"
+#include "gui/QtMessageBoxes.h"
 #include "lang/LanguageStr.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseForm.h"
+#include "gui/BaseForm.h"
 
 class QPushButton;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "app/QtMessageBoxes.h"
+#include "gui/QtMessageBoxes.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

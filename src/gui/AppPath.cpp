@@ -1,4 +1,4 @@
-#include "app/AppPath.h"
+#include "gui/AppPath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 
 // The desktop's boxes: QMessageBox and QFileDialog, owned by MsgOwnerWidget.
 class TQtMessageBoxes final : public IMessageBoxes {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <deque>
 
-#include "app/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 
 // Message boxes for tests: records every box shown and answers questions and file dialogs
 // from queues (Yes, and a cancelled dialog, when a queue is empty). Installs itself for its

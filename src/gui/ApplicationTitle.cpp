@@ -1,4 +1,4 @@
-#include "app/ApplicationTitle.h"
+#include "gui/ApplicationTitle.h"
 
 #include "lang/LanguageStr.h"
 

@@ -1,4 +1,4 @@
-#include "app/BaseForm.h"
+#include "gui/BaseForm.h"
 
 #include <QFrame>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
-#include "app/VkdApplication.h"
+#include "gui/VkdApplication.h"
 
-#include "app/Abort.h"
-#include "app/MessageBoxes.h"
 #include "common/Errors.h"
+#include "gui/Abort.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageStr.h"
 
