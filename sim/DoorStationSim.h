@@ -21,7 +21,8 @@ struct TSimOptions {
   int TurnaroundMs = 0;  // the station's delay before it answers
   QByteArray Model = "VKD27S";
   quint8 ParamVer = '0';
-  double TraceRate = 2.0;  // trace records a second while tracing
+  double TraceRate = 2.0;       // trace records a second while tracing
+  int CorruptModelReplies = 0;  // the first model replies carry a wrong checksum
 };
 
 // What the station received, for tests to look at.
@@ -110,7 +111,8 @@ class TDoorStationSim {
   std::deque<TPending> FSchedule;
   std::vector<TSimReceived> FReceived;
   int FProbes = 0;
-  int FDropAcks = 0, FCorrupt = 0, FGarbageFrames = 0, FOtherCode = 0, FReplyDelayMs = 0;
+  int FDropAcks = 0, FCorrupt = 0, FCorruptModel = 0, FGarbageFrames = 0, FOtherCode = 0,
+      FReplyDelayMs = 0;
   QByteArray FGarbage;
   bool FRefuse = false, FAnswerProbes = true;
   double FTraceRate = 0;

@@ -38,6 +38,7 @@ QString WriteErrorText(const QString& path, const QString& reason) {
 
 struct TConfigValues {
   bool HasPort = false;
+  bool PortNumValid = false;
   int PortNum = 0;
   QString DevicePath;
   bool HasLanguage = false;
@@ -54,7 +55,8 @@ struct TConfigProblem {
 };
 
 // Reads the attributes of ComPort and Language among the children of Root; other elements
-// are passed over. Returns no problem when the file is sound.
+// are passed over. Returns no problem when the file as a whole can be read; a port number
+// that cannot be used spoils only itself.
 TConfigProblem ParseConfig(const QByteArray& data, TConfigValues& values) {
   QXmlStreamReader xml(data);
   if (!xml.readNextStartElement()) {
@@ -69,9 +71,7 @@ TConfigProblem ParseConfig(const QByteArray& data, TConfigValues& values) {
     if (xml.name() == u"ComPort" && !values.HasPort) {
       bool ok = false;
       values.PortNum = attributes.value(QLatin1String("PortNum")).toInt(&ok);
-      if (!ok || values.PortNum < 1) {
-        return {"APP_ConfigBadPortNum", {}};
-      }
+      values.PortNumValid = ok && values.PortNum >= 1;
       values.HasPort = true;
       values.DevicePath = attributes.value(QLatin1String("Device")).toString();
     } else if (xml.name() == u"Language" && !values.HasLanguage) {
@@ -135,6 +135,7 @@ QString EnsureConfigFile(const QString& localeCode) {
 TConfigLoad LoadConfigFile() {
   TConfigLoad result;
   std::optional<TConfigProblem> failure;
+  bool badPort = false;
   const QString path = ConfigFilePath();
   QFile file(path);
   if (file.exists()) {
@@ -150,7 +151,11 @@ TConfigLoad LoadConfigFile() {
       failure = problem;
     } else {
       if (values.HasPort) {
-        SetComPortNum(values.PortNum);
+        if (values.PortNumValid) {
+          SetComPortNum(values.PortNum);
+        } else {
+          badPort = true;
+        }
         SetComBaudRate(kDefaultComBaudRate);  // the stored bit rate is never read back
         SetComDevicePath(values.DevicePath);
       }
@@ -163,9 +168,13 @@ TConfigLoad LoadConfigFile() {
     }
   }
   LoadCurrentLanguage();
-  if (failure) {  // told in the language now loaded
+  // Told in the language now loaded.
+  if (failure) {
     result.Error =
         LangText("APP_ConfigReadError").arg(QDir::toNativeSeparators(path), failure->Reason());
+  } else if (badPort) {
+    result.Error = LangText("APP_ConfigNoUsablePort")
+                       .arg(QDir::toNativeSeparators(path), QString::number(ComPortNum()));
   }
   return result;
 }
