@@ -23,6 +23,7 @@ struct TSimOptions {
   quint8 ParamVer = '0';
   double TraceRate = 2.0;       // trace records a second while tracing
   int CorruptModelReplies = 0;  // the first model replies carry a wrong checksum
+  bool Echo = false;            // hand every byte received straight back, as many adapters do
 };
 
 // What the station received, for tests to look at.

@@ -1,13 +1,12 @@
 #include "StationCommands.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
 #include <algorithm>
 
 #include "CtlLink.h"
 #include "CtlProgress.h"
+#include "CtlStation.h"
 #include "StationJson.h"
 #include "common/CodePage.h"
 #include "ops/AccessOps.h"
@@ -22,10 +21,6 @@
 
 namespace {
 
-constexpr int kPortWaitMs = 1000;
-constexpr int kModelWaitMs = 3000;
-constexpr int kLinkedWaitMs = 500;
-
 const QString kNoParams = QStringLiteral("--no-params");
 const QString kNoTags = QStringLiteral("--no-tags");
 const QString kNoRoomTable = QStringLiteral("--no-room-table");
@@ -33,39 +28,6 @@ const QString kAdvanced = QStringLiteral("--advanced");
 const QString kRightAlign = QStringLiteral("--right-align");
 const QString kReplaceUnencodable = QStringLiteral("--replace-unencodable");
 const QString kOutput = QStringLiteral("-o");
-
-// Opens the port and waits for a station of the supported model.
-int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& station,
-            QTextStream& err) {
-  QString reason;
-  if (!link.WaitForPort(kPortWaitMs, &reason)) {
-    err << "vkd27ctl: " << reason << '\n';
-    return kCtlFailure;
-  }
-  const TModelReply model = link.WaitForModel(kModelWaitMs);
-  if (!model) {
-    err << "vkd27ctl: no station answered on " << options.Port << '\n';
-    return kCtlNoStation;
-  }
-  const QDeadlineTimer deadline(kLinkedWaitMs);
-  while (!station.Linked() && !deadline.hasExpired()) {
-    QThread::msleep(2);
-  }
-  if (!station.Linked()) {
-    err << "vkd27ctl: the station on " << options.Port << " reports the model '" << model->Modal()
-        << "', not a VKD27S\n";
-    return kCtlFailure;
-  }
-  return kCtlOk;
-}
-
-// The exit status and message of an operation that stopped.
-int Report(const EVkdError& error, QTextStream& err) {
-  err << "vkd27ctl: " << error.Message() << '\n';
-  const auto* stop = dynamic_cast<const EDeviceOpError*>(&error);
-  return stop != nullptr && stop->Cause() == EDeviceOpError::TCause::Link ? kCtlNoStation
-                                                                          : kCtlFailure;
-}
 
 void PrintJson(QTextStream& out, const QJsonObject& object) {
   out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));

@@ -4,11 +4,14 @@
 #include <QTextStream>
 #include <functional>
 
+#include "CardCommands.h"
 #include "CtlCompletion.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
 #include "LinkCommands.h"
+#include "PortCommands.h"
+#include "RoomCommands.h"
 #include "StationCommands.h"
 
 namespace {
@@ -23,6 +26,7 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("info"), RunInfoCommand},
       {QStringLiteral("upload"), RunUploadCommand},
       {QStringLiteral("download"), RunDownloadCommand},
+      {QStringLiteral("cards"), RunCardsCommand},
   };
   return handlers;
 }
@@ -32,6 +36,12 @@ int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& er
   int status = kCtlFailure;
   if (options.Command == QLatin1String("show")) {
     status = RunShowCommand(options.Args.at(0), options.Json, out, err);
+  } else if (options.Command == QLatin1String("ports")) {
+    status = RunPortsCommand(options.Args, options.Json, out);
+  } else if (options.Command == QLatin1String("rooms")) {
+    status = RunRoomsCommand(options.Args.at(0), options.Args.at(1),
+                             options.Values.value(QStringLiteral("-o")),
+                             options.Values.value(QStringLiteral("--into")), out, err);
   } else if (options.Command == QLatin1String("set")) {
     status = RunSetCommand(options.Args.at(0), options.Args.mid(1),
                            options.Values.value(QStringLiteral("-o")), out, err);
@@ -54,6 +64,9 @@ bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
   }
   if (options.Command == QLatin1String("upload")) {
     return CheckUploadArguments(options, err);
+  }
+  if (options.Command == QLatin1String("cards")) {
+    return CheckCardsArguments(options, err);
   }
   return true;
 }
