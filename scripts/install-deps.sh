@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with.
+#   scripts/install-deps.sh            to build, test and run
+#   scripts/install-deps.sh --package  also what making and checking the Debian package needs
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   clang libclang-rt-14-dev
   poppler-utils
 )
+if [[ "${1:-}" == "--package" ]]; then
+  # manual pages, package build and checks, icon pictures (scripts/render-icons.sh)
+  packages+=(help2man dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -61,12 +61,14 @@ bool ParseCodes(const QString& text, std::set<int>& codes) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("vkd27-sim"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VKD_VERSION));
   WatchSignals(app);
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Simulated VKD27S door station. Prints the serial port path to open."));
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption device(QStringLiteral("device"),
                                   QStringLiteral("Serve this serial device instead of a new "
                                                  "pseudo-terminal."),

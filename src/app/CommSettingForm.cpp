@@ -174,9 +174,7 @@ bool TCommSettingForm::ReadChoice(TChoice& choice) const {
 void TCommSettingForm::Btn_OKClick() {
   TChoice choice;
   if (!ReadChoice(choice)) {
-    ShowError(QStringLiteral("\"%1\" is not a serial port. Choose a port from the list or type "
-                             "a device path such as /dev/ttyUSB0.")
-                  .arg(FEdit_ComPort->currentText()));
+    ShowError(LangText("APP_NotASerialPort").arg(FEdit_ComPort->currentText()));
     return;
   }
   if (choice.DevicePath.isEmpty()) {

@@ -6,8 +6,8 @@
 
 // Config.xml in its place, feeding the program-wide settings (the contents: ConfigXml.h).
 
-// Where Config.xml lives: beside the program, or in the user's configuration folder when
-// the program's folder cannot be written (an installed program).
+// Where Config.xml lives: beside the program, or in the user's configuration folder for an
+// installed program or when the program's folder cannot be written.
 QString ConfigFilePath();
 
 // Writes a default Config.xml when there is none: port 1, 9615 bit/s, and the language of

@@ -1,5 +1,6 @@
 #include "app/LanguageFiles.h"
 
+#include "app/QtTranslation.h"
 #include "gui/AppPath.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"
@@ -11,4 +12,5 @@ QString LanguageFilePath(const QString& code) {
 
 void LoadCurrentLanguage() {
   LoadLanguage(GetCurLanguageCode());
+  LoadQtTranslation(GetCurLanguageCode());
 }

@@ -7,5 +7,5 @@
 QString LanguageFilePath(const QString& code);
 
 // Loads the language file of the current language and assigns every text; a missing file
-// keeps the texts of the last file loaded.
+// keeps the texts of the last file loaded. Qt's own texts follow (see QtTranslation.h).
 void LoadCurrentLanguage();

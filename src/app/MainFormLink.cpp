@@ -7,6 +7,7 @@
 
 #include "app/CommSettingForm.h"
 #include "app/MainForm.h"
+#include "app/PortErrorText.h"
 #include "app/Settings.h"
 #include "app/StatusImages.h"
 #include "app/StatusPanel.h"
@@ -34,16 +35,9 @@ QString PortTip(const TRS485CommThread* thread) {
   if (thread != nullptr && thread->Connected()) {
     return device;
   }
-  QString reason = thread != nullptr ? thread->PortErrorText() : QString();
-  if (reason.isEmpty()) {
-    return device;
-  }
-  if (reason.contains(QLatin1String("permission denied"))) {
-    reason += QStringLiteral(
-        "\nJoin the dialout group (sudo usermod -aG dialout $USER) and "
-        "log in again.");
-  }
-  return reason;
+  const QString reason =
+      PortErrorText(thread != nullptr ? thread->PortError() : EPortError::None, device);
+  return reason.isEmpty() ? device : reason;
 }
 
 }  // namespace
@@ -171,7 +165,7 @@ void TMainForm::MM_Help_ViewLogClick() {
   qint64 dropped = 0;
   QStringList lines = ProcessCommLog()->Take(&dropped);
   if (dropped > 0) {
-    lines.prepend(QStringLiteral("(%1 older lines were dropped)").arg(dropped));
+    lines.prepend(LangText("APP_LogLinesDropped").arg(dropped));
   }
   TViewLogForm dialog(this);
   dialog.SetLogLines(lines);

@@ -1,9 +1,14 @@
 #include "app/Program.h"
 
+#include <QImage>
 #include <QStyleFactory>
+#include <QTimer>
+#include <cstdio>
 
 #include "app/ConfigFile.h"
 #include "app/MainForm.h"
+#include "app/ProgramIcon.h"
+#include "app/ProgramOptions.h"
 #include "app/SplashForm.h"
 #include "data/FieldTexts.h"
 #include "gui/AppPath.h"
@@ -12,6 +17,27 @@
 #include "gui/VkdApplication.h"
 #include "lang/LanguageStr.h"
 #include "lang/LocaleLanguageCode.h"
+
+namespace {
+
+// Long enough for the window to settle and the link to be tried once.
+constexpr int kScreenshotDelayMs = 1500;
+
+// Saves the window's picture, titled with the window title, then ends the program with
+// the outcome.
+void SaveScreenshotLater(TMainForm& window, const QString& file) {
+  QTimer::singleShot(kScreenshotDelayMs, &window, [&window, file] {
+    QImage picture = window.grab().toImage();
+    picture.setText(QStringLiteral("Title"), window.windowTitle());
+    const bool saved = picture.save(file, "PNG");
+    if (!saved) {
+      std::fprintf(stderr, "vkd27-config: cannot write %s\n", qPrintable(file));
+    }
+    QCoreApplication::exit(saved ? 0 : 1);
+  });
+}
+
+}  // namespace
 
 QStringList StartUpSettings(const QString& localeCode) {
   QStringList errors;
@@ -28,8 +54,15 @@ QStringList StartUpSettings(const QString& localeCode) {
 }
 
 int RunProgram(TVkdApplication& app) {
+  const TProgramOptions options = ParseProgramOptions(TVkdApplication::arguments().mid(1));
+  if (const std::optional<int> status = AnswerProgramOptions(options)) {
+    return *status;
+  }
   TVkdApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   TVkdApplication::setApplicationName(QStringLiteral("vkd27-config"));
+  TVkdApplication::setApplicationVersion(QStringLiteral(VKD_VERSION));
+  TVkdApplication::setDesktopFileName(QStringLiteral("org.vkd27.config"));
+  TVkdApplication::setWindowIcon(ProgramIcon());
   InitAppPathFromProgram();
   // Core messages that have a language key (such as "Invalid file") follow the language.
   SetLangTextResolver([](const QString& key) { return LangText(key); });
@@ -37,6 +70,12 @@ int RunProgram(TVkdApplication& app) {
   const QStringList errors = StartUpSettings(GetLocaleLanguageCode());
   for (const QString& error : errors) {
     ShowError(error);  // before the splash, which would cover the box
+  }
+  if (!options.ScreenshotFile.isEmpty()) {
+    TMainForm mainForm;
+    mainForm.show();
+    SaveScreenshotLater(mainForm, options.ScreenshotFile);
+    return app.exec();
   }
   TSplashForm splash;
   TMainForm mainForm(&splash);

@@ -32,10 +32,10 @@ QString ParseConfigText(const QByteArray& data, TConfigValues& values) {
   }
   QXmlStreamReader xml(data);
   if (!xml.readNextStartElement()) {
-    return xml.hasError() ? xml.errorString() : QStringLiteral("it is empty");
+    return xml.hasError() ? xml.errorString() : QString::fromLatin1(kConfigEmptyReason);
   }
   if (xml.name() != u"Root") {
-    return QStringLiteral("it has no Root element");
+    return QString::fromLatin1(kConfigNoRootReason);
   }
   while (xml.readNextStartElement()) {
     const QXmlStreamAttributes attributes = xml.attributes();
@@ -68,8 +68,7 @@ QString WriteConfigFile(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    return QStringLiteral("The settings file %1 cannot be written: %2")
-        .arg(QDir::toNativeSeparators(path), file.errorString());
+    return file.errorString();
   }
   return {};
 }

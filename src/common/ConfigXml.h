@@ -31,6 +31,11 @@ struct TConfigValues {
 QByteArray ConfigFileText(int portNum, int baudRate, const QString& languageCode,
                           const QString& devicePath);
 
+// The reasons of ParseConfigText's own, which the program shows in its language; any other
+// reason is the XML reader's.
+inline constexpr char kConfigEmptyReason[] = "it is empty";
+inline constexpr char kConfigNoRootReason[] = "it has no Root element";
+
 // Reads the attributes of ComPort and Language among the children of Root; other elements
 // are passed over. Returns why the text is not a settings file, empty when it is sound; a
 // port number that cannot be used spoils only itself.
@@ -39,6 +44,6 @@ QString ParseConfigText(const QByteArray& data, TConfigValues& values);
 // Reads and parses the file at path; returns an error text, empty on success.
 QString ReadConfigFile(const QString& path, TConfigValues& values);
 
-// Replaces the file at path in one step, creating its folder; returns an error text, empty
+// Replaces the file at path in one step, creating its folder; returns why it failed, empty
 // on success.
 QString WriteConfigFile(const QString& path, const QByteArray& text);

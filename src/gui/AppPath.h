@@ -2,11 +2,21 @@
 
 #include <QString>
 
-// Folder of the program file, with a trailing "/". The language files, the splash picture
-// and the help document are looked up there, never in the working directory.
+// Folder of the program's own files, with a trailing "/". The language files, the splash
+// picture and the help document are looked up there, never in the working directory.
 const QString& AppPath();
 
 // Sets the folder; a missing trailing "/" is added. The program sets it once at start from
-// its own file; tests point it at a folder of their own.
-void SetAppPath(const QString& folder);
+// its own file; tests point it at a folder of their own. installed: see AppInstalled.
+void SetAppPath(const QString& folder, bool installed = false);
+
+// True when the program's files lie in the shared data folder of an installed program
+// rather than beside the program. The settings file then never goes beside them.
+bool AppInstalled();
+
+// The folder of the program's files for a program in programFolder: programFolder itself
+// when the language files lie there (a build tree), else the installed data folder
+// (bin/../share/vkd27-config). installed tells which.
+QString ProgramFilesFolder(const QString& programFolder, bool* installed);
+
 void InitAppPathFromProgram();

@@ -27,7 +27,7 @@ void ReportEscapedException(std::exception_ptr error) {
   } catch (const std::exception& e) {
     ShowError(QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    ShowError(QStringLiteral("An unexpected error ended the operation."));
+    ShowError(LangText("APP_UnexpectedError"));
   }
 }
 

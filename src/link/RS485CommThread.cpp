@@ -101,6 +101,7 @@ void TRS485CommThread::OpenPort() {
   const bool opened = FRS485Comm.Open();
   std::lock_guard lock(FTextMutex);
   FPortError = opened ? QString() : FRS485Comm.LastErrorText();
+  FPortErrorKind = opened ? EPortError::None : FRS485Comm.LastError();
 }
 
 void TRS485CommThread::RunCycle() {

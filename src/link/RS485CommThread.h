@@ -50,8 +50,9 @@ class TRS485CommThread : public QThread {
   TRunningState RunningState() const { return FRunningState; }
   void SetRunningState(TRunningState state) { FRunningState = state; }
   bool Connected() const { return FRS485Comm.Opened(); }
-  // Why the port could not be opened last time; empty while it is open.
+  // Why the port could not be opened last time; empty (None) while it is open.
   QString PortErrorText() const;
+  EPortError PortError() const { return FPortErrorKind; }
   bool DeviceLinked() const { return FDeviceLinked; }
   QString DeviceType() const;
   quint8 DeviceParamVer() const { return FDeviceParamVer; }
@@ -125,6 +126,7 @@ class TRS485CommThread : public QThread {
   mutable std::mutex FTextMutex;  // guards the two texts the user interface reads
   QString FDeviceType;
   QString FPortError;
+  std::atomic<EPortError> FPortErrorKind{EPortError::None};
 
   // Touched by the communication thread only.
   bool FLinkChecked = false;

@@ -159,3 +159,25 @@ TEST_F(ConfigFileTest, ReadOnlyProgramFolderKeepsTheFileInTheUserConfigFolder) {
   QFile::remove(userFile);
   QFile::setPermissions(FFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+TEST_F(ConfigFileTest, InstalledProgramReadsItsFilesFromShareAndKeepsSettingsInTheUserFolder) {
+  bool installed = true;
+  // A build tree: the language files lie beside the program.
+  EXPECT_EQ(ProgramFilesFolder(FFolder.path(), &installed), QDir(FFolder.path()).absolutePath());
+  EXPECT_FALSE(installed);
+
+  // Installed: bin/ holds the programs only, the files lie in share/vkd27-config.
+  const QDir root(FFolder.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("usr/bin")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("usr/share/vkd27-config")));
+  const QString share = root.absoluteFilePath(QStringLiteral("usr/share/vkd27-config"));
+  EXPECT_EQ(ProgramFilesFolder(root.filePath(QStringLiteral("usr/bin")), &installed), share);
+  EXPECT_TRUE(installed);
+
+  // Even a data folder the user may write to (a home prefix) gets no settings file.
+  SetAppPath(share, true);
+  EXPECT_EQ(ConfigFilePath(),
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/Config.xml");
+  SetAppPath(FFolder.path());
+  EXPECT_EQ(ConfigFilePath(), AppFile(QStringLiteral("Config.xml")));
+}

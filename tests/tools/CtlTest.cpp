@@ -159,6 +159,24 @@ TEST_F(CtlTest, PortThatCannotBeOpenedIsAnErrorWithItsReason) {
 
 namespace {
 
+// The words the completion script offers after the words typed so far (the last one being
+// completed), as bash runs it.
+QStringList Completions(const QString& script, const QStringList& typed) {
+  QString words;
+  for (const QString& word : typed) {
+    words += QStringLiteral(" '%1'").arg(word);
+  }
+  const QString program = script + QStringLiteral(
+                                       "\nCOMP_WORDS=(vkd27ctl%1)\nCOMP_CWORD=%2\n_vkd27ctl\n"
+                                       "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
+                                       .arg(words)
+                                       .arg(typed.size());
+  QProcess bash;
+  bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), program});
+  bash.waitForFinished(10000);
+  return QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 QJsonObject OnlyPort(const TRun& r) {
   const QJsonArray ports = QJsonDocument::fromJson(r.Out.toUtf8()).array();
   EXPECT_EQ(ports.size(), 1) << r.Out.toStdString();
@@ -180,6 +198,24 @@ TRun RunCtlAsNobody(const QStringList& args) {
 }
 
 }  // namespace
+
+TEST_F(CtlTest, BashCompletionOffersCommandsAndEachCommandsOptions) {
+  const TRun r = RunCtl({QStringLiteral("--bash-completion")});
+  ASSERT_EQ(r.Status, 0);
+  const QStringList commands = Completions(r.Out, {QString()});
+  for (const char* word : {"probe", "raw", "show", "set", "info", "upload", "download", "--port"}) {
+    EXPECT_TRUE(commands.contains(QLatin1String(word))) << word;
+  }
+  // The port's value is passed over on the way to the command.
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("--port"), QStringLiteral("/dev/ttyUSB0"),
+                                QStringLiteral("raw"), QStringLiteral("--r")}),
+            QStringList{QStringLiteral("--reply")});
+  const QStringList download =
+      Completions(r.Out, {QStringLiteral("download"), QStringLiteral("--no-")});
+  EXPECT_EQ(download, (QStringList{QStringLiteral("--no-params"), QStringLiteral("--no-tags"),
+                                   QStringLiteral("--no-room-table")}));
+  EXPECT_TRUE(Completions(r.Out, {QStringLiteral("--ver")}).contains(QStringLiteral("--version")));
+}
 
 TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
   const QString port = StartSim();

@@ -169,6 +169,10 @@ std::optional<TCtlOptions> ParseCtlArguments(const QStringList& args, QString* e
     };
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
       options.Help = true;
+    } else if (name == QLatin1String("--version")) {
+      options.Version = true;
+    } else if (name == QLatin1String("--bash-completion")) {
+      options.BashCompletion = true;
     } else if (name == QLatin1String("--json")) {
       options.Json = true;
     } else if (name == QLatin1String("--port") || name == QLatin1String("--log")) {
@@ -184,7 +188,7 @@ std::optional<TCtlOptions> ParseCtlArguments(const QStringList& args, QString* e
       rest.append(args.at(i));
     }
   }
-  if (options.Help) {
+  if (options.Help || options.Version || options.BashCompletion) {
     return options;
   }
   if (options.Command.isEmpty()) {
@@ -233,6 +237,8 @@ QString CtlUsage() {
       "  --json         print results as JSON\n"
       "  --log FILE     write the communication log to FILE\n"
       "  -h, --help     show this help\n"
+      "  --version      show the version\n"
+      "  --bash-completion  print a bash completion script for vkd27ctl\n"
       "\n"
       "Commands:\n");
   for (const TCtlCommand& c : CtlCommands()) {

@@ -34,6 +34,8 @@ struct TCtlOptions {
   bool Json = false;
   QString LogFile;
   bool Help = false;
+  bool Version = false;
+  bool BashCompletion = false;
   QString Command;
   QStringList Args;
   QSet<QString> Flags;

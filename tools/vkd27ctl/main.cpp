@@ -4,8 +4,9 @@
 #include <QTextStream>
 #include <functional>
 
-#include "CardCommands.h"
 #include "BusCommands.h"
+#include "CardCommands.h"
+#include "CtlCompletion.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
@@ -98,6 +99,14 @@ int main(int argc, char** argv) {
   }
   if (options->Help) {
     out << CtlUsage();
+    return kCtlOk;
+  }
+  if (options->Version) {
+    out << "vkd27ctl " << VKD_VERSION << '\n';
+    return kCtlOk;
+  }
+  if (options->BashCompletion) {
+    out << BashCompletionScript();
     return kCtlOk;
   }
   if (!CheckArguments(*options, err)) {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as an installer's system sees it: lintian, the
+# desktop entry, the AppStream description, and the unpacked programs themselves (their
+# version, vkd27ctl's help, and the desktop program starting offscreen in German).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+deb=$(scripts/package.sh | tail -n 1)
+version=$(dpkg-deb -f "$deb" Version)
+echo "Package: $deb ($version)"
+dpkg-deb -f "$deb" Package Version Section Depends Recommends
+
+echo "== lintian"
+lintian --fail-on error "$deb"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+
+echo "== desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/org.vkd27.config.desktop"
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.vkd27.config.metainfo.xml"
+
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+echo "== files"
+for file in usr/share/vkd27-config/Language.DEU usr/share/vkd27-config/Splash.png \
+  usr/share/vkd27-config/QXConfig_VKD27.pdf usr/share/icons/hicolor/scalable/apps/org.vkd27.config.svg \
+  usr/share/icons/hicolor/48x48/apps/org.vkd27.config.png \
+  usr/share/man/man1/vkd27-config.1.gz usr/share/man/man1/vkd27ctl.1.gz \
+  usr/share/man/man1/vkd27-sim.1.gz usr/share/bash-completion/completions/vkd27ctl; do
+  [[ -f $root/$file ]] || fail "$file is missing"
+done
+bash -n "$root/usr/share/bash-completion/completions/vkd27ctl"
+
+echo "== programs"
+export QT_QPA_PLATFORM=offscreen
+bin=$root/usr/bin
+for program in vkd27-config vkd27ctl vkd27-sim; do
+  out=$("$bin/$program" --version)
+  echo "$out"
+  [[ $out == "$program $version" ]] || fail "$program --version says '$out'"
+done
+"$bin/vkd27ctl" --help | grep -q '^Commands:' || fail "vkd27ctl --help lists no commands"
+
+# A first start in a German session: the program finds its files beside nothing but
+# share/vkd27-config, writes the user's settings in German and titles its window in German.
+home=$scratch/home
+mkdir -p "$home"
+env -u LC_ALL -u LC_MESSAGES -u LC_NUMERIC -u LANGUAGE HOME="$home" \
+  XDG_CONFIG_HOME="$home/.config" LANG=de_DE.UTF-8 \
+  timeout 120 "$bin/vkd27-config" --screenshot "$scratch/window.png"
+grep -q 'Language Language="DEU"' "$home/.config/vkd27-config/Config.xml" ||
+  fail "the settings file does not name German"
+grep -aq 'Unbenannt' "$scratch/window.png" || fail "the window title is not German"
+echo "vkd27-config started in German: $(grep -ao 'VKD27-Config - [[:alpha:]]*' "$scratch/window.png")"
+echo "Package checks passed."
