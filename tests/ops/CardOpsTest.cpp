@@ -269,6 +269,30 @@ TEST_P(CardOpsTest, ReaderReportsACardHeldToItOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Version0, CardOpsTest, ::testing::Values('0'), VersionName);
 
+// An adapter that hands every byte back changes nothing a restore writes or a backup reads.
+class EchoingAdapterCardTest : public CardOpsTest {
+ protected:
+  void Adjust(TSimOptions& options) override { options.Echo = true; }
+};
+
+TEST_P(EchoingAdapterCardTest, RestoreThenBackupGivesTheSameCards) {
+  FSim->WithStation([](TSimStation& s) { SeedCards(s, 2); });
+  TOpProgress progress([](const TProgressState&) {});
+  const TCardList cards = MakeCards(31);
+  RestoreCardList(*FLink, cards, BackupFolder(), "VKD27S", progress);
+  const std::optional<TCardStore> store = UploadCardList(*FLink, progress);
+
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->Cards.Count(), cards.Count());
+  for (int i = 0; i < cards.Count(); ++i) {
+    EXPECT_EQ(store->Cards.Name(i), cards.Name(i));
+    EXPECT_EQ(store->Cards.Object(i)->UserCode(), cards.Object(i)->UserCode());
+  }
+  EXPECT_EQ(PayloadsOf(0xC2).size(), 1u) << "each frame reaches the station once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Version0, EchoingAdapterCardTest, ::testing::Values('0'), VersionName);
+
 struct TCardNoCase {
   const char* Text;
   const char* Key;  // empty: passes
