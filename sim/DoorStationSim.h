@@ -22,6 +22,13 @@ struct TSimOptions {
   QByteArray Model = "VKD27S";
   quint8 ParamVer = '0';
   double TraceRate = 2.0;  // trace records a second while tracing
+  // Stations served one after another on the same line, as an installer connects them in
+  // turn: once a station has been sent a frame other than the model query and the line
+  // has then been quiet for NextStationQuietMs (probes aside), it goes silent for
+  // NextStationAwayMs and a fresh station with the next serial number answers instead.
+  int NextStations = 0;
+  int NextStationQuietMs = 1000;
+  int NextStationAwayMs = 2000;
 };
 
 // What the station received, for tests to look at.
@@ -86,6 +93,8 @@ class TDoorStationSim {
   void ReadInput();
   void Respond(const TStationInput& input, Clock::time_point at);
   void RespondToFrame(const TStationInput& input, Clock::time_point at);
+  // False while no station is on the line; swaps in the next station when it is time.
+  bool StationPresent(const TStationInput& input, Clock::time_point at);
   QByteArray OutgoingFrame(quint8 code, const QByteArray& payload);
   void Schedule(Clock::time_point due, const QByteArray& bytes);
   void SendDue();
@@ -117,4 +126,7 @@ class TDoorStationSim {
   Clock::time_point FNextTrace{};
   Clock::time_point FInClock{}, FOutClock{}, FLastByte{};
   int FTraceSeq = 0;
+  int FNextStations = 0;
+  bool FServed = false;  // the present station was sent a frame other than the model query
+  Clock::time_point FLastFrame{}, FAwayUntil{};
 };

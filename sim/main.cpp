@@ -101,6 +101,17 @@ int main(int argc, char** argv) {
   const TIntOption returnAt{{QStringLiteral("return-at"),
                              QStringLiteral("Open it again this many ms after start."),
                              QStringLiteral("ms")}};
+  const QCommandLineOption ignoreWrite(
+      QStringLiteral("ignore-write"),
+      QStringLiteral("Acknowledge writes of this device file attribute (MonTime, DeviceName, "
+                     "ToneSelect, ...) without keeping them."),
+      QStringLiteral("name"));
+  const TIntOption nextStations{
+      {QStringLiteral("next-stations"),
+       QStringLiteral("After being written and a second of quiet, go silent for two seconds and "
+                      "answer as a fresh station with the next serial number; n times."),
+       QStringLiteral("n")}};
+  parser.addOptions({ignoreWrite, nextStations.Option});
   parser.addOptions({device, link, baud.Option, turnaround.Option, model, paramVer, traceRate,
                      cards.Option, rooms.Option, noAck.Option, corrupt.Option, garbage.Option,
                      otherCode.Option, replyDelay.Option, refuse, noProbe, vanishAt.Option,
@@ -128,10 +139,13 @@ int main(int argc, char** argv) {
     options.TraceRate = qMax(0.0, parser.value(traceRate).toDouble());
   }
 
+  options.NextStations = qMax(0, nextStations.Value(parser, 0));
+
   TDoorStationSim sim(options);
   const int cardCount = qBound(0, cards.Value(parser, 0), TSimStation::kMaxCards);
   const int roomCount = qBound(0, rooms.Value(parser, 0), 128);
   sim.WithStation([&](TSimStation& s) {
+    s.IgnoredField = parser.value(ignoreWrite).toLatin1();
     for (int i = 0; i < cardCount; ++i) {
       s.Cards.append(TSimCard{10000001u + static_cast<quint32>(i), 1 + i % 32});
     }

@@ -73,7 +73,7 @@ const QList<TCtlCommand>& CtlCommands() {
        {QStringLiteral("-o")}},
       {QStringLiteral("download"),
        QStringLiteral("download FILE.ddx [--no-params] [--no-tags] [--no-room-table]\n"
-                      "           [--advanced] [--right-align] [--replace-unencodable]"),
+                      "           [--advanced] [--right-align] [--replace-unencodable] [--verify]"),
        QStringLiteral("Write a device file to the station: the basic parameters, the two\n"
                       "tags and the room table (named rows only, numbered from 1), in this\n"
                       "order. --advanced also writes the advanced parameters the file\n"
@@ -82,13 +82,36 @@ const QList<TCtlCommand>& CtlCommands() {
                       "room table in reverse character order. Every write is built and\n"
                       "checked before the first is sent. Texts with characters the station's\n"
                       "code page lacks are listed and nothing is written, unless\n"
-                      "--replace-unencodable sends them with \"?\" in their place."),
+                      "--replace-unencodable sends them with \"?\" in their place. --verify\n"
+                      "reads back everything written and lists what the station did not keep\n"
+                      "(exit status 4)."),
        1,
        1,
        {QStringLiteral("--no-params"), QStringLiteral("--no-tags"),
         QStringLiteral("--no-room-table"), QStringLiteral("--advanced"),
-        QStringLiteral("--right-align"), QStringLiteral("--replace-unencodable")},
+        QStringLiteral("--right-align"), QStringLiteral("--replace-unencodable"),
+        QStringLiteral("--verify")},
        {}},
+      {QStringLiteral("diff"),
+       QStringLiteral("diff FILE.ddx"),
+       QStringLiteral("Read the station and list every value where it differs from the device\n"
+                      "file: name, file value, station value; the room table by row. Exit\n"
+                      "status 0 when they agree, 4 when they differ."),
+       1,
+       1,
+       {},
+       {}},
+      {QStringLiteral("provision"),
+       QStringLiteral("provision FILE.ddx [--advanced] [--count N]"),
+       QStringLiteral("Write one device file to many stations in turn: wait for a station,\n"
+                      "write the file (as download, --advanced included), verify it, print\n"
+                      "\"station N: model, identity, done\" or what failed, then wait until it\n"
+                      "is disconnected and the next one answers; until N stations are done or\n"
+                      "Ctrl-C. Exit status 0 when every station was written, 1 otherwise."),
+       1,
+       1,
+       {QStringLiteral("--advanced")},
+       {QStringLiteral("--count")}},
   };
   return commands;
 }
@@ -184,6 +207,7 @@ QString CtlUsage() {
   }
   text += QStringLiteral(
       "\n"
-      "Exit status: 0 done, 1 error, 2 wrong command line, 3 time-out or no station.\n");
+      "Exit status: 0 done, 1 error, 2 wrong command line, 3 time-out or no station,\n"
+      "4 the station holds other values than the file or than were written.\n");
   return text;
 }

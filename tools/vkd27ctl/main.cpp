@@ -8,6 +8,7 @@
 #include "CtlOptions.h"
 #include "FileCommands.h"
 #include "LinkCommands.h"
+#include "ProvisionCommand.h"
 #include "StationCommands.h"
 
 namespace {
@@ -22,6 +23,8 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("info"), RunInfoCommand},
       {QStringLiteral("upload"), RunUploadCommand},
       {QStringLiteral("download"), RunDownloadCommand},
+      {QStringLiteral("diff"), RunDiffCommand},
+      {QStringLiteral("provision"), RunProvisionCommand},
   };
   return handlers;
 }

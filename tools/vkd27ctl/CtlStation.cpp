@@ -1,0 +1,67 @@
+#include "CtlStation.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QThread>
+
+#include "CtlLink.h"
+#include "CtlOptions.h"
+#include "ops/CommThreadLink.h"
+#include "ops/DeviceOpError.h"
+
+namespace {
+constexpr int kPortWaitMs = 1000;
+constexpr int kModelWaitMs = 3000;
+constexpr int kLinkedWaitMs = 500;
+}  // namespace
+
+bool WaitLinked(const TCommThreadLink& station, int ms) {
+  const QDeadlineTimer deadline(ms);
+  while (!station.Linked() && !deadline.hasExpired()) {
+    QThread::msleep(2);
+  }
+  return station.Linked();
+}
+
+int Connect(TCtlLink& link, const QString& port, const TCommThreadLink& station, QTextStream& err) {
+  QString reason;
+  if (!link.WaitForPort(kPortWaitMs, &reason)) {
+    err << "vkd27ctl: " << reason << '\n';
+    return kCtlFailure;
+  }
+  const TModelReply model = link.WaitForModel(kModelWaitMs);
+  if (!model) {
+    err << "vkd27ctl: no station answered on " << port << '\n';
+    return kCtlNoStation;
+  }
+  if (!WaitLinked(station, kLinkedWaitMs)) {
+    err << "vkd27ctl: the station on " << port << " reports the model '" << model->Modal()
+        << "', not a VKD27S\n";
+    return kCtlFailure;
+  }
+  return kCtlOk;
+}
+
+int Report(const EVkdError& error, QTextStream& err) {
+  err << "vkd27ctl: " << error.Message() << '\n';
+  const auto* stop = dynamic_cast<const EDeviceOpError*>(&error);
+  return stop != nullptr && stop->Cause() == EDeviceOpError::TCause::Link ? kCtlNoStation
+                                                                          : kCtlFailure;
+}
+
+void PrintJson(QTextStream& out, const QJsonObject& object) {
+  out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+bool LoadDeviceFile(const QString& file, TDevice_VKD27S& device, QTextStream& err) {
+  try {
+    if (!device.LoadFromFile(file)) {
+      err << "vkd27ctl: no such file: " << file << '\n';
+      return false;
+    }
+  } catch (const EVkdError& e) {
+    err << "vkd27ctl: " << file << ": " << e.Message() << '\n';
+    return false;
+  }
+  return true;
+}
