@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// vkd27ctl run as a process from beside the test executable, in the C locale so the code
+// page is the same on every machine.
+struct CtlRun {
+  int Status = -1;
+  QString Out;
+  QString Err;
+};
+
+inline QString CtlProgram() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/vkd27ctl");
+}
+
+inline CtlRun RunCtl(const QStringList& args, int timeoutMs = 30000) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  process.setProcessEnvironment(environment);
+  process.start(CtlProgram(), args);
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
