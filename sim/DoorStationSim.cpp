@@ -15,6 +15,12 @@ namespace {
 constexpr int kIdleWaitMs = 50;
 constexpr auto kFrameGap = std::chrono::milliseconds(100);
 constexpr int kChunkBytes = 4;  // bytes written together while pacing the output
+constexpr quint8 kModelQueryCode = 0x37;
+
+void CorruptChecksum(QByteArray& frame) {
+  char& checksum = frame[frame.size() - 2];
+  checksum = static_cast<char>(static_cast<quint8>(checksum) == 0xFF ? 0xFE : checksum + 1);
+}
 
 }  // namespace
 
@@ -22,7 +28,11 @@ TDoorStationSim::TDoorStationSim(TSimOptions options) : FOptions(std::move(optio
   FStation.Model = FOptions.Model;
   FStation.ParamVer = FOptions.ParamVer;
   FTraceRate = FOptions.TraceRate;
+<<<<<<< HEAD
   FNextStations = FOptions.NextStations;
+=======
+  FCorruptModel = FOptions.CorruptModelReplies;
+>>>>>>> main
 }
 
 TDoorStationSim::~TDoorStationSim() {
@@ -217,15 +227,19 @@ void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_poi
     --FOtherCode;
     Schedule(replyDue, OutgoingFrame(input.Code ^ 0x01, *reply));
   }
-  Schedule(replyDue, OutgoingFrame(input.Code, *reply));
+  QByteArray frame = OutgoingFrame(input.Code, *reply);
+  if (input.Code == kModelQueryCode && FCorruptModel > 0) {
+    --FCorruptModel;
+    CorruptChecksum(frame);
+  }
+  Schedule(replyDue, frame);
 }
 
 QByteArray TDoorStationSim::OutgoingFrame(quint8 code, const QByteArray& payload) {
   QByteArray frame = BuildStationFrame(code, payload);
   if (FCorrupt > 0) {
     --FCorrupt;
-    char& checksum = frame[frame.size() - 2];
-    checksum = static_cast<char>(static_cast<quint8>(checksum) == 0xFF ? 0xFE : checksum + 1);
+    CorruptChecksum(frame);
   }
   if (FGarbageFrames > 0) {
     --FGarbageFrames;

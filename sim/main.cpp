@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
   const TIntOption corrupt{{QStringLiteral("corrupt"),
                             QStringLiteral("Send the first n frames with a wrong checksum."),
                             QStringLiteral("n")}};
+  const TIntOption corruptModel{{QStringLiteral("corrupt-model"),
+                                 QStringLiteral("Send the first n model replies with a wrong "
+                                                "checksum."),
+                                 QStringLiteral("n")}};
   const TIntOption garbage{{QStringLiteral("garbage"),
                             QStringLiteral("Send garbage bytes before the first n frames."),
                             QStringLiteral("n")}};
@@ -113,9 +117,9 @@ int main(int argc, char** argv) {
        QStringLiteral("n")}};
   parser.addOptions({ignoreWrite, nextStations.Option});
   parser.addOptions({device, link, baud.Option, turnaround.Option, model, paramVer, traceRate,
-                     cards.Option, rooms.Option, noAck.Option, corrupt.Option, garbage.Option,
-                     otherCode.Option, replyDelay.Option, refuse, noProbe, vanishAt.Option,
-                     returnAt.Option});
+                     cards.Option, rooms.Option, noAck.Option, corrupt.Option, corruptModel.Option,
+                     garbage.Option, otherCode.Option, replyDelay.Option, refuse, noProbe,
+                     vanishAt.Option, returnAt.Option});
   parser.process(app);
 
   QTextStream err(stderr);
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
   }
 
   options.NextStations = qMax(0, nextStations.Value(parser, 0));
+  options.CorruptModelReplies = qMax(0, corruptModel.Value(parser, 0));
 
   TDoorStationSim sim(options);
   const int cardCount = qBound(0, cards.Value(parser, 0), TSimStation::kMaxCards);

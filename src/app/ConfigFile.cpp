@@ -32,6 +32,7 @@ QString WriteFile(const QString& path, const QByteArray& text) {
 
 struct TConfigValues {
   bool HasPort = false;
+  bool PortNumValid = false;
   int PortNum = 0;
   QString DevicePath;
   bool HasLanguage = false;
@@ -39,7 +40,8 @@ struct TConfigValues {
 };
 
 // Reads the attributes of ComPort and Language among the children of Root; other elements
-// are passed over. Returns an error text, empty when the file is sound.
+// are passed over. Returns an error text when the file as a whole cannot be read, else
+// empty; a port number that cannot be used spoils only itself.
 QString ParseConfig(const QByteArray& data, TConfigValues& values) {
   QXmlStreamReader xml(data);
   if (!xml.readNextStartElement()) {
@@ -53,9 +55,7 @@ QString ParseConfig(const QByteArray& data, TConfigValues& values) {
     if (xml.name() == u"ComPort" && !values.HasPort) {
       bool ok = false;
       values.PortNum = attributes.value(QLatin1String("PortNum")).toInt(&ok);
-      if (!ok || values.PortNum < 1) {
-        return QStringLiteral("the port number is missing or not a number");
-      }
+      values.PortNumValid = ok && values.PortNum >= 1;
       values.HasPort = true;
       values.DevicePath = attributes.value(QLatin1String("Device")).toString();
     } else if (xml.name() == u"Language" && !values.HasLanguage) {
@@ -128,7 +128,15 @@ TConfigLoad LoadConfigFile() {
                          .arg(QDir::toNativeSeparators(path), error);
     } else {
       if (values.HasPort) {
-        SetComPortNum(values.PortNum);
+        if (values.PortNumValid) {
+          SetComPortNum(values.PortNum);
+        } else {
+          result.Error = QStringLiteral(
+                             "The settings file %1 holds no usable port number. The program "
+                             "goes on with port %2 and keeps the other settings.")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(ComPortNum());
+        }
         SetComBaudRate(kDefaultComBaudRate);  // the stored bit rate is never read back
         SetComDevicePath(values.DevicePath);
       }

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
+#include <QSplashScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -181,6 +182,10 @@ void TMainForm::showEvent(QShowEvent* event) {
     FShown = true;
     FormShow();
   }
+}
+
+bool TMainForm::SplashShowing() const {
+  return FSplash && FSplash->SplashScreen() != nullptr && FSplash->SplashScreen()->isVisible();
 }
 
 void TMainForm::FormShow() {

@@ -61,8 +61,9 @@ class TMainForm : public QMainWindow, public IWorkFrameHost {
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption);
   void MarkLanguage(int languageIndex);
   void ShowPortState();
-  void ShowDeviceLinked(bool linked);
 
+  // The start-up splash is still on screen; nothing may ask the user anything meanwhile.
+  bool SplashShowing() const;
   void FormShow();
   bool FormCloseQuery();
   void MM_File_NewClick();

@@ -1,4 +1,5 @@
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -13,11 +14,14 @@
 #include "gui/AppPath.h"
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
+#include "link/CommLog.h"
 #include "link/SerialPortName.h"
 #include "protocol/ParamCommands.h"
 #include "ui/DefDeviceWorkFrame.h"
 
 namespace {
+
+constexpr int kSplashPollMs = 100;
 
 // The port the thread opens: a device chosen by path, else the COM number.
 QString ConfiguredPort() {
@@ -48,7 +52,7 @@ void TMainForm::StartCommThread() {
   if (F485CommThread) {
     return;
   }
-  F485CommThread = std::make_unique<TRS485CommThread>();
+  F485CommThread = std::make_unique<TRS485CommThread>(ProcessCommLog());
   F485CommThread->SetPortName(ConfiguredPort());
   F485CommThread->SetBaud(static_cast<quint32>(ComBaudRate()));
   connect(F485CommThread.get(), &TRS485CommThread::NewDevice, this, &TMainForm::WM_NewDevice,
@@ -65,11 +69,6 @@ void TMainForm::ShowPortState() {
   FStatusPanels[0]->setToolTip(PortTip(CommThread()));
 }
 
-void TMainForm::ShowDeviceLinked(bool linked) {
-  FDefDeviceWorkFrame->Label_PDevLink()->setVisible(linked);
-  FDefDeviceWorkFrame->Label_PDevUnLink()->setVisible(!linked);
-}
-
 void TMainForm::RS485MonTimerTimer() {
   ShowPortState();
   TStatusPanel* com = FStatusPanels[0];
@@ -82,7 +81,7 @@ void TMainForm::RS485MonTimerTimer() {
     com->SetText(LangText("APP_Com"));
     device->SetImageIndex(siDeviceNotLinked);
     device->SetText(LangText("APP_Device"));
-    ShowDeviceLinked(false);
+    FDefDeviceWorkFrame->ShowDeviceLinked(false);
     FDefDeviceWorkFrame->ClearDevInfo();
     FComUnlinkTimer->start();
     FDevUnlinkTimer->start();
@@ -103,7 +102,7 @@ void TMainForm::RS485MonTimerTimer() {
     if (device->Text() != LangText("APP_Device")) {
       device->SetText(LangText("APP_Device"));
     }
-    ShowDeviceLinked(true);
+    FDefDeviceWorkFrame->ShowDeviceLinked(true);
     return;
   }
   if (FDevUnlinkTimer->isActive()) {
@@ -112,7 +111,7 @@ void TMainForm::RS485MonTimerTimer() {
   device->SetImageIndex(siDeviceNotLinked);
   device->SetText(LangText("APP_Device"));
   FDevUnlinkTimer->start();
-  ShowDeviceLinked(false);
+  FDefDeviceWorkFrame->ShowDeviceLinked(false);
   FDefDeviceWorkFrame->ClearDevInfo();
 }
 
@@ -131,6 +130,11 @@ void TMainForm::DevUnlinkTimerTimer() {
 }
 
 void TMainForm::WM_NewDevice(TModelReply modelReply) {
+  // A box now could open behind the splash, which stays on top: wait until it is gone.
+  if (SplashShowing()) {
+    QTimer::singleShot(kSplashPollMs, this, [this, modelReply] { WM_NewDevice(modelReply); });
+    return;
+  }
   // The same six letters DeviceLinked asks for: a station of a kindred model would pass a
   // shorter test, have its identity read, and then refuse every operation.
   if (!modelReply || modelReply->Modal().left(6) != QLatin1String("VKD27S")) {
@@ -154,19 +158,17 @@ void TMainForm::ShowComSetting() {
 
 void TMainForm::MM_Help_ContentClick() {
   const QString document = AppPath() + QStringLiteral("QXConfig_VKD27.pdf");
-  if (QFileInfo(document).isFile()) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+  if (QFileInfo(document).isFile() && !QDesktopServices::openUrl(QUrl::fromLocalFile(document))) {
+    ShowError(LangText("APP_NoHelpViewer") + QStringLiteral("\n\n") +
+              QDir::toNativeSeparators(document));
   }
 }
 
 void TMainForm::MM_Help_ViewLogClick() {
-  QStringList lines;
-  if (F485CommThread) {
-    qint64 dropped = 0;
-    lines = F485CommThread->TakeLogLines(&dropped);
-    if (dropped > 0) {
-      lines.prepend(QStringLiteral("(%1 older lines were dropped)").arg(dropped));
-    }
+  qint64 dropped = 0;
+  QStringList lines = ProcessCommLog()->Take(&dropped);
+  if (dropped > 0) {
+    lines.prepend(QStringLiteral("(%1 older lines were dropped)").arg(dropped));
   }
   TViewLogForm dialog(this);
   dialog.SetLogLines(lines);

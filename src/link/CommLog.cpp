@@ -33,3 +33,8 @@ QStringList TCommLog::Take(qint64* dropped) {
   }
   return out;
 }
+
+std::shared_ptr<TCommLog> ProcessCommLog() {
+  static const auto log = std::make_shared<TCommLog>();
+  return log;
+}

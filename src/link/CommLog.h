@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 // The communication log: one line per byte string sent or received, "tick:   HEX". Only
@@ -27,3 +28,7 @@ class TCommLog {
   std::deque<QString> FLines;
   qint64 FDropped = 0;
 };
+
+// The program's log: it outlives every communication thread, so lines written before the
+// port settings changed are still there for the next View Log.
+std::shared_ptr<TCommLog> ProcessCommLog();

@@ -52,10 +52,7 @@ int TMy485Comm::ComPort() const {
 
 bool TMy485Comm::Fail(EPortError error) {
   FLastError = error;
-  if (FFd >= 0) {
-    close(FFd);
-    FFd = -1;
-  }
+  Close();
   return false;
 }
 
@@ -76,6 +73,11 @@ bool TMy485Comm::Open() {
   if (!isatty(FFd)) {
     return Fail(EPortError::NotASerialPort);
   }
+  // The terminal's own exclusive mode also keeps out programs that take no lock: every later
+  // open of the device is refused while we hold it.
+  if (ioctl(FFd, TIOCEXCL) != 0) {
+    return Fail(EPortError::Busy);
+  }
   if (!ConfigureRawPort(FFd, FBaud)) {
     return Fail(EPortError::SettingsRefused);
   }
@@ -87,6 +89,8 @@ bool TMy485Comm::Open() {
 
 void TMy485Comm::Close() {
   if (FFd >= 0) {
+    // A pseudo-terminal keeps its mode after our close; the next open must not find it set.
+    ioctl(FFd, TIOCNXCL);
     close(FFd);
     FFd = -1;
   }

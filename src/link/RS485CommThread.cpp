@@ -1,5 +1,7 @@
 #include "link/RS485CommThread.h"
 
+#include <utility>
+
 #include "common/Errors.h"
 #include "common/Tick.h"
 #include "protocol/FrameCodec.h"
@@ -33,7 +35,7 @@ std::unique_ptr<T> ReplyAs(std::unique_ptr<TBaseDeviceCmd> reply) {
 
 }  // namespace
 
-TRS485CommThread::TRS485CommThread(QObject* parent) : QThread(parent) {
+TRS485CommThread::TRS485CommThread(std::shared_ptr<TCommLog> log) : FLog(std::move(log)) {
   qRegisterMetaType<TModelReply>();
 }
 
@@ -64,6 +66,7 @@ void TRS485CommThread::run() {
   SetDeviceType({});
   FLinkChecked = false;
   FIsNewDeviceLink = false;
+  FModelUnanswered = false;
   FWantDataReturnType = wdrNone;
   FIsRunning = true;
   while (!isInterruptionRequested()) {
@@ -216,10 +219,12 @@ void TRS485CommThread::CheckLink() {
     }
     msleep(T.ProbePause);
   }
-  FIsNewDeviceLink = present && !FDeviceLinked;
-  if (FIsNewDeviceLink) {
+  if (present && !FDeviceLinked) {
     SetDeviceType({});
   }
+  // A station whose model reply was lost is asked again, or it would never be identified.
+  FIsNewDeviceLink = present && (!FDeviceLinked || FModelUnanswered);
+  FModelUnanswered = false;
   FDeviceLinked = present;
   FLinkChecked = true;
   FLastLinkCheckTick = GetTickCount32();
@@ -318,6 +323,7 @@ void TRS485CommThread::DeliverCommandReply(const QByteArray& frame) {
 void TRS485CommThread::DeliverDeviceModel(const QByteArray& frame) {
   TModelReply model = ReplyAs<TDeviceCmd_37_R>(ParseReplyFrame(frame));
   if (!model) {
+    FModelUnanswered = true;
     return;
   }
   SetDeviceType(model->Modal());
@@ -358,6 +364,7 @@ void TRS485CommThread::SuperviseTimeouts() {
     case wdrDevType:
       if (TickElapsed(FReadReturnCmdStartTime) >= FCmdExecuteTimeOut) {
         FWantDataReturnType = wdrNone;
+        FModelUnanswered = true;
       }
       break;
     case wdrNone:
@@ -401,5 +408,5 @@ void TRS485CommThread::WriteLogLine(const QByteArray& bytes, quint32 tick) {
   if (!FWriteLog || bytes.isEmpty()) {
     return;
   }
-  FLog.Append(tick == 0 ? GetTickCount32() : tick, bytes);
+  FLog->Append(tick == 0 ? GetTickCount32() : tick, bytes);
 }

@@ -34,7 +34,8 @@ class TRS485CommThread : public QThread {
   Q_OBJECT
 
  public:
-  explicit TRS485CommThread(QObject* parent = nullptr);
+  // The thread writes its log lines into log; by default into one of its own.
+  explicit TRS485CommThread(std::shared_ptr<TCommLog> log = std::make_shared<TCommLog>());
   ~TRS485CommThread() override;
 
   void SetComPort(int comNumber) { FRS485Comm.SetComPort(comNumber); }
@@ -68,7 +69,7 @@ class TRS485CommThread : public QThread {
 
   // Log lines gathered since the last take, oldest first; dropped receives how many
   // older lines were pushed out meanwhile.
-  QStringList TakeLogLines(qint64* dropped = nullptr) { return FLog.Take(dropped); }
+  QStringList TakeLogLines(qint64* dropped = nullptr) { return FLog->Take(dropped); }
   TTraceItems TakeTraceItems() { return FTraceQueue.Take(); }
   void ClearTraceItems() { FTraceQueue.Clear(); }
 
@@ -108,7 +109,7 @@ class TRS485CommThread : public QThread {
   TMy485Comm FRS485Comm;
   TWakeUp FWake;
   TCommandSlot FSlot;
-  TCommLog FLog;
+  const std::shared_ptr<TCommLog> FLog;
   TTraceQueue FTraceQueue;
 
   std::atomic<bool> FIsRunning{false};
@@ -126,6 +127,9 @@ class TRS485CommThread : public QThread {
   bool FLinkChecked = false;
   quint32 FLastLinkCheckTick = 0;
   bool FIsNewDeviceLink = false;
+  // The last model query was acknowledged but no valid model reply came; the next link
+  // check asks again.
+  bool FModelUnanswered = false;
   TWantDataReturnType FWantDataReturnType = wdrNone;
   quint8 FWantDataReturnCode = 0;
   quint32 FReadReturnCmdStartTime = 0;

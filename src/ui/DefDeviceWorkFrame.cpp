@@ -132,6 +132,29 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   FAdvance.OnChange(this, changed);
 }
 
+QList<QPushButton*> TDefDeviceWorkFrame::LinkButtons() const {
+  return {FBtn_Upload, FInfo.Btn_DownloadTags, FParam.Btn_ParameterDownload,
+          FAdvance.Btn_AdvParameterDownload, FRoomTable->Btn_DownloadRoomTable()};
+}
+
+void TDefDeviceWorkFrame::ShowDeviceLinked(bool linked) {
+  FInfo.Label_PDevLink->setVisible(linked);
+  FInfo.Label_PDevUnLink->setVisible(!linked);
+  if (linked != FDeviceLinked) {
+    FDeviceLinked = linked;
+    ShowLinkButtons();
+  }
+}
+
+void TDefDeviceWorkFrame::ShowLinkButtons() {
+  const QString notConnected = LangText("APP_DeviceNotConnected");
+  for (QPushButton* button : LinkButtons()) {
+    button->setEnabled(FDeviceLinked);
+    const QString ownTip = button == FBtn_Upload ? LangText("Btn_UploadHint") : QString();
+    button->setToolTip(FDeviceLinked ? ownTip : notConnected);
+  }
+}
+
 void TDefDeviceWorkFrame::WorkPageChange(int index) {
   FBtn_Upload->setVisible(index != kPageAccess && index != kPageDebug && index != kPageTrace);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
 
   // A door station of the right model answered for the first time since it was linked.
   void CheckNewDevice();
+  // Shows whether a door station is linked: the link labels, and the buttons that talk to
+  // the station, which are disabled and say why while none is.
+  void ShowDeviceLinked(bool linked);
   // Shows "Unknown" in every identity label of the Information page.
   void ClearDevInfo();
   // Asks to save a changed card list; Cancel abandons the calling operation silently.
@@ -78,6 +82,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void ConnectHandlers();
   void SetChanged() { FDataChanged = true; }
   void WorkPageChange(int index);
+  QList<QPushButton*> LinkButtons() const;
+  void ShowLinkButtons();
 
   void ShowParams();
   void CollectParams();
@@ -96,7 +102,10 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void StepProgress(int position);
   void ShowProgress(const TProgressState& state);
   // Runs a long device operation: hourglass and no input while it runs; at its end the bar
-  // is hidden and the tip emptied. A failure is shown and then abandons the caller silently.
+  // is hidden and the tip emptied. Returns the failure's text, if any.
+  std::optional<QString> RunExchange(const std::function<void()>& operation);
+  // The same for an operation the user started: a failure is shown and then abandons the
+  // caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
   // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
   // the grid could not show at all, asks whether to remove them.
@@ -106,6 +115,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
+  bool FDeviceLinked = false;
+  bool FNewDeviceCheckPending = false;
   std::optional<TCusLabelList> FCusLabelList;
   // What the last ShowRoomTable could not show as it stands, to be reported once it is safe
   // to ask.

@@ -7,6 +7,7 @@
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/RecentFolder.h"
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
@@ -14,11 +15,16 @@
 
 namespace {
 
-const TFileDialogOptions kImportDeviceDialog{QStringLiteral("Open"),
-                                             QStringLiteral("Device File(*.ddx);;All File(*.*)"),
-                                             QStringLiteral("ddx"), QString()};
-const TFileDialogOptions kExportDeviceDialog{
-    QStringLiteral("Save"), QStringLiteral("Device File(*.ddx)"), QStringLiteral("ddx"), QString()};
+// Both dialogs start in the folder of the file last chosen in this run.
+TFileDialogOptions ImportDeviceDialog() {
+  return {QStringLiteral("Open"), QStringLiteral("Device File(*.ddx);;All File(*.*)"),
+          QStringLiteral("ddx"), RecentFolder()};
+}
+
+TFileDialogOptions ExportDeviceDialog() {
+  return {QStringLiteral("Save"), QStringLiteral("Device File(*.ddx)"), QStringLiteral("ddx"),
+          RecentFolder()};
+}
 
 // A file that cannot be read or written ends the operation with its message; nothing of the
 // frame has been changed by then.
@@ -42,10 +48,11 @@ void TDefDeviceWorkFrame::NewDevice() {
 }
 
 void TDefDeviceWorkFrame::LoadFromFile() {
-  const QString file = MessageBoxes().OpenFileName(kImportDeviceDialog);
+  const QString file = MessageBoxes().OpenFileName(ImportDeviceDialog());
   if (file.isEmpty()) {
     return;
   }
+  RememberFolderOf(file);
   try {
     if (!FDevice->LoadFromFile(file)) {
       ShowErrorAndAbort(LangText("APP_InvalidFile"));
@@ -77,10 +84,11 @@ void TDefDeviceWorkFrame::Save() {
 }
 
 void TDefDeviceWorkFrame::SaveAs() {
-  const QString file = MessageBoxes().SaveFileName(kExportDeviceDialog);
+  const QString file = MessageBoxes().SaveFileName(ExportDeviceDialog());
   if (file.isEmpty()) {
     Abort();
   }
+  RememberFolderOf(file);
   CollectAll();
   try {
     FDevice->SaveToFile(file);

@@ -26,12 +26,12 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
     FWorkPage->setTabText(i, LangText(kPageKeys[i]));
   }
   FBtn_Upload->setText(LangText("Btn_Upload"));
-  FBtn_Upload->setToolTip(LangText("Btn_UploadHint"));
   FInfo.ApplyLanguage(FWorkPage->widget(0));
   FParam.ApplyLanguage(FWorkPage->widget(1));
   FAdvance.ApplyLanguage(FWorkPage->widget(2));
   FRoomTable->ApplyLanguage();
   FChk_ScanFromDevice->setText(LangText("Label_Chk_ScanFromDevice"));
+  ShowLinkButtons();
   FitButtons(this);
   if (FDevice->Model().isEmpty()) {
     ClearDevInfo();

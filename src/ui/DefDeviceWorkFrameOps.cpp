@@ -36,7 +36,7 @@ constexpr int kNewDeviceRetryMs = 200;
 
 }  // namespace
 
-void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operation) {
+std::optional<QString> TDefDeviceWorkFrame::RunExchange(const std::function<void()>& operation) {
   std::optional<QString> failure;
   {
     const TBusyScope busy;
@@ -51,7 +51,11 @@ void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operat
     }
   }
   ReportRoomTableNotice();
-  if (failure) {
+  return failure;
+}
+
+void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operation) {
+  if (const std::optional<QString> failure = RunExchange(operation)) {
     ShowErrorAndAbort(*failure);
   }
 }
@@ -178,20 +182,35 @@ void TDefDeviceWorkFrame::Btn_DownloadRoomTableClick() {
 }
 
 void TDefDeviceWorkFrame::CheckNewDevice() {
+  // Announcements that arrive during an exchange wait for one look afterwards; a chain of
+  // retries each would run its own exchange, and raise its own box, after the first.
   if (ExchangeRunning()) {
-    QTimer::singleShot(kNewDeviceRetryMs, this, &TDefDeviceWorkFrame::CheckNewDevice);
+    if (!FNewDeviceCheckPending) {
+      FNewDeviceCheckPending = true;
+      QTimer::singleShot(kNewDeviceRetryMs, this, [this] {
+        FNewDeviceCheckPending = false;
+        CheckNewDevice();
+      });
+    }
     return;
   }
+  if (!FLink->Linked()) {
+    return;  // gone again meanwhile
+  }
+  // Nobody asked for these reads: when the station does not answer, its identity stays
+  // unknown and the status bar tells the rest, without a box.
   const QString savedSerial = FDevice->Serial();
-  RunDeviceOperation([this] {
-    ReadDeviceInfo(*FLink, *FDevice);
-    ShowDevInfo();
-  });
+  if (RunExchange([this] {
+        ReadDeviceInfo(*FLink, *FDevice);
+        ShowDevInfo();
+      })) {
+    return;
+  }
   if (FDevice->Serial() != savedSerial && ConfirmYesNo(LangText("APP_ReadNewDevice"))) {
     Btn_UploadClick();
     return;
   }
-  RunDeviceOperation([this] {
+  RunExchange([this] {
     UploadAccessInfo(*FLink, *FDevice);
     ShowAccessInfo();
   });

@@ -121,9 +121,29 @@ TEST_P(DamagedConfigTest, StartsWithInitialValuesNamesTheFileAndIsRepairedOnSave
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedConfigTest,
     ::testing::Values("<Root><ComPort PortNum=\"3\"", "not xml at all", "<Other/>",
-                      "<Root><ComPort PortNum=\"three\" BaudRate=\"9615\"/></Root>",
-                      "<Root><ComPort BaudRate=\"9615\"/><Language Language=\"DEU\"/></Root>",
-                      "<Root><ComPort PortNum=\"-2\"/></Root>"));
+                      "<Root><ComPort PortNum=\"three\" BaudRate=\"9615\"/></Root>"));
+
+// A port number that cannot be used spoils only the port: the language and the device path
+// of the same file are kept, and the file is still named at start.
+class UnusablePortNumberTest : public TAppFolderTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnusablePortNumberTest, KeepsTheOtherSettings) {
+  Ship({QStringLiteral("DEU")});
+  WriteConfig(QByteArray("<Root><ComPort ") + GetParam() +
+              " BaudRate=\"9615\" Device=\"/dev/ttyUSB3\"/><Language Language=\"DEU\"/></Root>");
+  const QStringList errors = StartUpSettings(QString());
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(AppFile("Config.xml"))) << errors[0].toStdString();
+  EXPECT_EQ(ComPortNum(), 1);
+  EXPECT_EQ(ComDevicePath(), QStringLiteral("/dev/ttyUSB3"));
+  EXPECT_EQ(GetCurLanguageCode(), QStringLiteral("DEU"));
+  EXPECT_EQ(LangText("Label_MM_File"), ShippedText("DEU", "Label_MM_File"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusablePortNumberTest,
+                         ::testing::Values("PortNum=\"0\"", "PortNum=\"-2\"", "PortNum=\"x\"", ""),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ConfigFileTest, ReadOnlyProgramFolderKeepsTheFileInTheUserConfigFolder) {
   if (geteuid() == 0) {

@@ -1,19 +1,25 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSplashScreen>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <memory>
 
 #include "AppFixture.h"
 #include "DoorStationSim.h"
+#include "app/CommSettingForm.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
+#include "app/SplashForm.h"
 #include "app/StatusImages.h"
 #include "app/StatusPanel.h"
 #include "app/ViewLogForm.h"
+#include "common/Tick.h"
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
 
@@ -52,6 +58,20 @@ class MainFormLinkTest : public TAppFolderTest {
   }
   QString ModelText() const {
     return FForm->findChild<QLabel*>(QStringLiteral("Label_Model"))->text();
+  }
+
+  // Help > View Log: the lines the dialog shows.
+  QStringList OpenLog() {
+    QStringList shown;
+    QTimer::singleShot(50, [&] {
+      auto* dialog = qobject_cast<TViewLogForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      const QString text = dialog->LogList()->toPlainText();
+      shown = text.isEmpty() ? QStringList() : text.split(u'\n');
+      dialog->accept();
+    });
+    FForm->findChild<QAction*>(QStringLiteral("MM_Help_ViewLog"))->trigger();
+    return shown;
   }
 
   std::unique_ptr<TDoorStationSim> FSim;
@@ -125,29 +145,66 @@ TEST_F(MainFormLinkTest, ViewLogShowsOnlyTheLinesSinceItWasLastOpened) {
   StartWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->DeviceLinked(); }, kLinkWaitMs));
 
-  const auto openLog = [&] {
-    QStringList shown;
-    QTimer::singleShot(50, [&] {
-      auto* dialog = qobject_cast<TViewLogForm*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      const QString text = dialog->LogList()->toPlainText();
-      shown = text.isEmpty() ? QStringList() : text.split(u'\n');
-      dialog->accept();
-    });
-    FForm->findChild<QAction*>(QStringLiteral("MM_Help_ViewLog"))->trigger();
-    return shown;
-  };
-  const QStringList first = openLog();
+  const QStringList first = OpenLog();
   ASSERT_FALSE(first.isEmpty());
   static const QRegularExpression line(QStringLiteral("^[0-9]+:   [0-9A-F]+$"));
   for (const QString& text : first) {
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
   }
-  const QStringList second = openLog();
+  const QStringList second = OpenLog();
   const QSet<QString> firstLines(first.begin(), first.end());
   for (const QString& text : second) {
     EXPECT_FALSE(firstLines.contains(text)) << text.toStdString();
   }
+}
+
+TEST_F(MainFormLinkTest, ViewLogAfterAComSettingChangeStillShowsTheEarlierLines) {
+  StartStation();
+  StartWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->DeviceLinked(); }, kLinkWaitMs));
+  OpenLog();
+  const quint32 drained = GetTickCount32();
+  QTest::qWait(700);  // a link check or more since the log was drained
+  const quint32 restart = GetTickCount32();
+  QTimer::singleShot(50, [] {
+    auto* dialog = qobject_cast<TCommSettingForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Btn_OK()->click();
+  });
+  FForm->findChild<QAction*>(QStringLiteral("MM_Setting_Com"))->trigger();
+
+  const QStringList lines = OpenLog();
+  const bool earlier = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+    const quint32 tick = line.section(u':', 0, 0).toUInt();
+    return tick >= drained && tick < restart;
+  });
+  EXPECT_TRUE(earlier) << "the lines of the first thread are gone";
+}
+
+// The station of another model is refused with a box: only once the splash is gone, which
+// would cover it.
+TEST_F(MainFormLinkTest, NothingIsAskedBeforeTheSplashIsGone) {
+  TSimOptions options;
+  options.Model = "VKD27X";
+  StartStation(options);
+  StartUpSettings(QString());
+  TSplashForm splash;
+  bool askedUnderSplash = false;
+  FBoxes.OnShown = [&](const TScriptedBoxes::TShown&) {
+    askedUnderSplash = askedUnderSplash || splash.SplashScreen()->isVisible();
+  };
+  FForm = std::make_unique<TMainForm>(&splash);
+  FForm->show();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return FForm->CommThread() != nullptr && !FForm->CommThread()->DeviceType().isEmpty();
+      },
+      kLinkWaitMs));
+  EXPECT_TRUE(splash.SplashScreen()->isVisible()) << "announced too late to show anything";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoxes.Shown.isEmpty(); }, kLinkWaitMs));
+  EXPECT_EQ(FBoxes.Shown[0].Text, LangText("APP_InvalidDeviceLink"));
+  EXPECT_FALSE(askedUnderSplash);
+  FBoxes.OnShown = nullptr;
 }
 
 TEST_F(MainFormLinkTest, ClosingStopsSupervisionAndTheThread) {

@@ -181,3 +181,22 @@ TEST_F(MainFormTest, SplashStaysThreeSecondsWithoutHoldingUpTheWindow) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !splash->SplashScreen()->isVisible(); }, 4000));
   EXPECT_GE(shown.elapsed(), 2500);
 }
+
+TEST_F(MainFormTest, HelpWithoutAViewerNamesTheDocument) {
+  const QString document = AppFile(QStringLiteral("QXConfig_VKD27.pdf"));
+  QFile file(document);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4\n");
+  file.close();
+  const auto form = Start();
+  // No program on the search path can open a document.
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", FFolder.path().toLocal8Bit());
+  Item(*form, "MM_Help_Content")->trigger();
+  qputenv("PATH", path);
+
+  ASSERT_EQ(FBoxes.Shown.size(), 1);
+  EXPECT_EQ(FBoxes.Shown[0].Kind, TScriptedBoxes::TKind::Error);
+  EXPECT_TRUE(FBoxes.Shown[0].Text.startsWith(LangText("APP_NoHelpViewer")));
+  EXPECT_TRUE(FBoxes.Shown[0].Text.contains(document)) << FBoxes.Shown[0].Text.toStdString();
+}

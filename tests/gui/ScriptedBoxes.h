@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 
 #include "gui/MessageBoxes.h"
 
@@ -15,38 +16,47 @@ class TScriptedBoxes final : public IMessageBoxes {
   struct TShown {
     TKind Kind;
     QString Title;
-    QString Text;
+    QString Text;  // a file dialog's proposed file or folder
   };
 
   TScriptedBoxes() : FPrevious(SetMessageBoxes(this)) {}
   ~TScriptedBoxes() override { SetMessageBoxes(FPrevious); }
 
   void Error(const QString& title, const QString& text) override {
-    Shown.append({TKind::Error, title, text});
+    Record({TKind::Error, title, text});
   }
-  void Info(const QString& text) override { Shown.append({TKind::Info, QString(), text}); }
+  void Info(const QString& text) override { Record({TKind::Info, QString(), text}); }
   bool YesNo(const QString& title, const QString& text) override {
-    Shown.append({TKind::YesNo, title, text});
+    Record({TKind::YesNo, title, text});
     return Next(Answers, TConfirmResult::Yes) == TConfirmResult::Yes;
   }
   TConfirmResult YesNoCancel(const QString& title, const QString& text) override {
-    Shown.append({TKind::YesNoCancel, title, text});
+    Record({TKind::YesNoCancel, title, text});
     return Next(Answers, TConfirmResult::Yes);
   }
   QString OpenFileName(const TFileDialogOptions& options) override {
-    Shown.append({TKind::OpenFile, options.Title, QString()});
+    Record({TKind::OpenFile, options.Title, options.FileName});
     return Next(FileNames, QString());
   }
   QString SaveFileName(const TFileDialogOptions& options) override {
-    Shown.append({TKind::SaveFile, options.Title, QString()});
+    Record({TKind::SaveFile, options.Title, options.FileName});
     return Next(FileNames, QString());
   }
 
   QList<TShown> Shown;
   std::deque<TConfirmResult> Answers;
   std::deque<QString> FileNames;
+  // Called as each box comes up, for tests that look at the screen at that moment.
+  std::function<void(const TShown&)> OnShown;
 
  private:
+  void Record(const TShown& shown) {
+    Shown.append(shown);
+    if (OnShown) {
+      OnShown(shown);
+    }
+  }
+
   template <class T>
   static T Next(std::deque<T>& queue, T fallback) {
     if (queue.empty()) {

@@ -288,3 +288,20 @@ TEST_F(LinkVersion1Test, ModelReplySetsTypeAndParameterVersion) {
   EXPECT_EQ(FThread->DeviceParamVer(), '1');
   EXPECT_EQ(LastModel()->ParamVer(), '1');
 }
+
+// Model replies lost on the line: the thread asks again at its next link check until one
+// arrives, and the station counts as linked but unidentified meanwhile.
+class LostModelReplyTest : public LinkTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void Adjust(TSimOptions& options) override { options.CorruptModelReplies = GetParam(); }
+};
+
+TEST_P(LostModelReplyTest, ModelIsAskedAgainUntilAValidReplyArrives) {
+  ASSERT_TRUE(WaitFor([&] { return ModelCount() > 0; }, 10000)) << "never identified";
+  EXPECT_EQ(FThread->DeviceType(), QStringLiteral("VKD27S"));
+  EXPECT_EQ(static_cast<int>(FramesWith(0x37).size()), GetParam() + 1);
+  EXPECT_EQ(ModelCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Station, LostModelReplyTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Lost" + std::to_string(info.param); });

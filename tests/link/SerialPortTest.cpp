@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "DoorStationSim.h"
 #include "link/My485Comm.h"
@@ -41,9 +44,10 @@ class SerialPortTest : public ::testing::Test {
 };
 
 TEST_F(SerialPortTest, OpensRawAt9615AndRefusesASecondOpen) {
-  ASSERT_TRUE(FPort.Open());
+  // Opened before ours: a later open is refused while we hold the port.
   const int probe = ::open(FSim.PortPath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY);
   ASSERT_GE(probe, 0);
+  ASSERT_TRUE(FPort.Open());
   EXPECT_EQ(ReadPortBaud(probe), 9615u);
   ::close(probe);
 
@@ -63,6 +67,29 @@ TEST_F(SerialPortTest, SecondHolderIsToldThePortIsBusy) {
   EXPECT_FALSE(other.Open());
   EXPECT_EQ(other.LastError(), EPortError::Busy);
   EXPECT_TRUE(other.LastErrorText().contains(QStringLiteral("busy")));
+}
+
+// Programs that take no lock are kept out too; once we close, the port is free again.
+TEST_F(SerialPortTest, HeldPortIsRefusedToEveryOtherOpen) {
+  const QByteArray path = FSim.PortPath().toLocal8Bit();
+  const auto exclusive = [](int fd) {
+    int on = -1;
+    return ioctl(fd, TIOCGEXCL, &on) == 0 && on != 0;
+  };
+  ASSERT_TRUE(FPort.Open());
+  const int other = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (other < 0) {
+    EXPECT_EQ(errno, EBUSY);
+  } else {
+    EXPECT_TRUE(exclusive(other)) << "the superuser passes the mode, but it must be set";
+    ::close(other);
+  }
+
+  FPort.Close();
+  const int after = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(after, 0);
+  EXPECT_FALSE(exclusive(after));
+  ::close(after);
 }
 
 TEST_F(SerialPortTest, VanishedPeerClosesThePort) {

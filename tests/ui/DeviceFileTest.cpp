@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 
@@ -183,4 +184,25 @@ TEST_F(DeviceFileTest, RowsTheGridRefusesAreReportedAndKept) {
     names << QStringLiteral("%1 %2").arg(item->RoomAddr()).arg(item->OwnerName());
   }
   EXPECT_EQ(names, (QStringList{"5 Adams", "7 Clark", "9 Evans", "0 Baker", "200 Dunn"}));
+}
+
+TEST_F(DeviceFileTest, OpenAndSaveDialogsStartInTheFolderLastUsed) {
+  ASSERT_TRUE(QDir(FFolder.path()).mkpath(QStringLiteral("a")));
+  ASSERT_TRUE(QDir(FFolder.path()).mkpath(QStringLiteral("b")));
+  const QString inA = DeviceFile("a/one.ddx");
+  const QString inB = DeviceFile("b/two.ddx");
+  FBoxes.FileNames = {inA, inB, inA};
+  FFrame->SaveAs();
+  FFrame->SaveAs();
+  FFrame->LoadFromFile();
+  Run([&] { FFrame->SaveAs(); });  // cancelled
+
+  QStringList proposed;
+  for (const auto& shown : FBoxes.Shown) {
+    proposed << shown.Text;
+  }
+  ASSERT_EQ(proposed.size(), 4);
+  EXPECT_EQ(proposed.mid(1), (QStringList{FFolder.filePath(QStringLiteral("a")),
+                                          FFolder.filePath(QStringLiteral("b")),
+                                          FFolder.filePath(QStringLiteral("a"))}));
 }
