@@ -28,11 +28,8 @@ TDoorStationSim::TDoorStationSim(TSimOptions options) : FOptions(std::move(optio
   FStation.Model = FOptions.Model;
   FStation.ParamVer = FOptions.ParamVer;
   FTraceRate = FOptions.TraceRate;
-<<<<<<< HEAD
   FNextStations = FOptions.NextStations;
-=======
   FCorruptModel = FOptions.CorruptModelReplies;
->>>>>>> main
 }
 
 TDoorStationSim::~TDoorStationSim() {

@@ -21,8 +21,6 @@ struct TSimOptions {
   int TurnaroundMs = 0;  // the station's delay before it answers
   QByteArray Model = "VKD27S";
   quint8 ParamVer = '0';
-<<<<<<< HEAD
-  double TraceRate = 2.0;  // trace records a second while tracing
   // Stations served one after another on the same line, as an installer connects them in
   // turn: once a station has been sent a frame other than the model query and the line
   // has then been quiet for NextStationQuietMs (probes aside), it goes silent for
@@ -30,10 +28,8 @@ struct TSimOptions {
   int NextStations = 0;
   int NextStationQuietMs = 1000;
   int NextStationAwayMs = 2000;
-=======
   double TraceRate = 2.0;       // trace records a second while tracing
   int CorruptModelReplies = 0;  // the first model replies carry a wrong checksum
->>>>>>> main
 };
 
 // What the station received, for tests to look at.
