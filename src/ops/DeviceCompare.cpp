@@ -25,6 +25,8 @@ constexpr TIntValue kAdvanced[] = {
     {"TimeMode", &D::TimeMode},
 };
 
+constexpr TIntValue kRoomTableMode[] = {{"RoomTableMode", &D::RoomTableMode}};
+
 // The station pads its text fields with spaces or NUL characters.
 QString Unpadded(const QString& text) {
   qsizetype begin = 0;
@@ -49,6 +51,17 @@ void CompareInts(std::span<const TIntValue> values, const D& wanted, const D& he
     }
   }
 }
+
+struct TBytesValue {
+  const char* Name;
+  const QByteArray& (D::*Get)() const;
+};
+
+constexpr TBytesValue kAdvancedBytes[] = {
+    {"Unlockcode1", &D::Unlockcode1},
+    {"Unlockcode2", &D::Unlockcode2},
+    {"InputMode", &D::InputMode},
+};
 
 void CompareText(const char* name, const QString& wanted, const QString& held,
                  std::vector<TDifference>& out) {
@@ -125,6 +138,13 @@ std::vector<TDifference> CompareDevices(const TDevice_VKD27S& wanted, const TDev
   }
   if (scope.Advanced) {
     CompareInts(kAdvanced, wanted, held, out);
+  }
+  if (scope.Advanced && scope.AdvancedAll) {
+    CompareInts(std::span<const TIntValue>(kRoomTableMode), wanted, held, out);
+    for (const TBytesValue& v : kAdvancedBytes) {
+      CompareText(v.Name, QString::fromLatin1((wanted.*v.Get)()),
+                  QString::fromLatin1((held.*v.Get)()), out);
+    }
   }
   if (scope.RoomTable) {
     CompareRoomTables(wanted.NameList(), held.NameList(), out);

@@ -11,8 +11,11 @@
 
 // The parts of a device that take part in a comparison.
 struct TCompareScope {
-  bool Params = true;     // the basic parameters
-  bool Advanced = true;   // the seven advanced parameters a device file carries
+  bool Params = true;    // the basic parameters
+  bool Advanced = true;  // the seven advanced parameters a device file carries
+  // With Advanced, also the advanced values only the advanced parameter page writes: room
+  // table mode, unlock codes and input mode.
+  bool AdvancedAll = false;
   bool Tags = true;       // project name and device name
   bool RoomTable = true;  // the named rows, numbered from 1 as a download numbers them
 };

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "gui/BaseFrame.h"
+#include "ops/DeviceCompare.h"
 #include "ui/AdvancePage.h"
 #include "ui/CusLabel.h"
 #include "ui/InfoPage.h"
@@ -107,6 +109,11 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // The same for an operation the user started: a failure is shown and then abandons the
   // caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
+  // After a download, inside its operation: the values of scope the station did not keep,
+  // read back with one request for each part.
+  std::vector<TDifference> ReadBackWritten(const TCompareScope& scope);
+  // "APP_DownloadSucc" when the station kept everything, otherwise which fields it did not.
+  void ShowDownloadOutcome(const std::vector<TDifference>& notKept);
   // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
   // the grid could not show at all, asks whether to remove them.
   void ReportRoomTableNotice();

@@ -137,7 +137,7 @@ TDownloadPlan::TDownloadPlan(const TCtlOptions& options)
       Verify(options.Flags.contains(kVerify)) {}
 
 TCompareScope TDownloadPlan::Scope() const {
-  return {Params, Advanced, Tags, RoomTable};
+  return {.Params = Params, .Advanced = Advanced, .Tags = Tags, .RoomTable = RoomTable};
 }
 
 int TDownloadPlan::Steps(const TDevice_VKD27S& device) const {
