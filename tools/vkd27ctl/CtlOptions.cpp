@@ -55,6 +55,16 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {},
        {QStringLiteral("-o")}},
+      {QStringLiteral("report"),
+       QStringLiteral("report FILE.ddx -o FILE.pdf [--language CODE]"),
+       QStringLiteral("Write the configuration report of a device file as an A4 PDF document:\n"
+                      "identity, parameters and the room table, in the language CODE (ENU,\n"
+                      "DEU, FRA, ...; default ENU) from the language files beside the program.\n"
+                      "Needs no station and no display."),
+       1,
+       1,
+       {},
+       {QStringLiteral("-o"), QStringLiteral("--language")}},
       {QStringLiteral("info"),
        QStringLiteral("info"),
        QStringLiteral("Print the station's identity, voltages and access control facts."),
