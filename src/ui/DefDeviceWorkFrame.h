@@ -9,6 +9,7 @@
 
 #include "gui/BaseFrame.h"
 #include "ops/DeviceCompare.h"
+#include "report/ConfigReport.h"
 #include "ui/AdvancePage.h"
 #include "ui/CusLabel.h"
 #include "ui/InfoPage.h"
@@ -47,6 +48,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void LoadFromFile();
   void Save();
   void SaveAs();
+  // The configuration report of the device as the pages show it, and its print preview.
+  TConfigReport CurrentReport();
+  void PreviewReport();
 
   // A door station of the right model answered for the first time since it was linked.
   void CheckNewDevice();
