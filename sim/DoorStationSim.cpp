@@ -150,6 +150,9 @@ void TDoorStationSim::ReadInput() {
   char buffer[512];
   const ssize_t n = read(FPort.Fd(), buffer, sizeof buffer);
   const Clock::time_point now = Clock::now();
+  if (FOptions.Echo && n > 0) {
+    [[maybe_unused]] const ssize_t echoed = write(FPort.Fd(), buffer, static_cast<size_t>(n));
+  }
   for (ssize_t i = 0; i < n; ++i) {
     // The station hears each byte only once it has crossed the line.
     FInClock = std::max({now, FInClock, FOutClock}) + ByteTime(1);

@@ -30,6 +30,7 @@ struct TSimOptions {
   int NextStationAwayMs = 2000;
   double TraceRate = 2.0;       // trace records a second while tracing
   int CorruptModelReplies = 0;  // the first model replies carry a wrong checksum
+  bool Echo = false;            // hand every byte received straight back, as many adapters do
 };
 
 // What the station received, for tests to look at.

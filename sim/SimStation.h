@@ -72,6 +72,10 @@ class TSimStation {
   QList<TSimCard> Cards;
   quint32 MasterAdd = kNoCard, MasterDel = kNoCard;
   quint32 ReaderCard = kNoCard;  // last card held to the reader since capture started
+  // Faults of the card store: the summary counts this many cards more than the read frames
+  // bring; the n-th card write frame from now is refused (0: none).
+  int PhantomCards = 0;
+  int RefuseCardWriteNo = 0;
 
   std::array<TSimIndoor, kIndoorCount + 1> Indoor{};  // index = bus address 1..32
   bool Tracing = false;

@@ -75,8 +75,8 @@ std::optional<QByteArray> TSimStation::HandleCards(quint8 code, const QByteArray
   const QByteArray ver(1, static_cast<char>(ParamVer));
   switch (code) {
     case 0xC0:
-      return ver + QByteArray(1, '1') + IntToPackedDec(Cards.size(), 2) + CardBytes(MasterAdd) +
-             CardBytes(MasterDel);
+      return ver + QByteArray(1, '1') + IntToPackedDec(Cards.size() + PhantomCards, 2) +
+             CardBytes(MasterAdd) + CardBytes(MasterDel);
     case 0xC1: {
       const int block = p.size() >= 2 ? DigitByteToInt(p.at(1)) : 0;
       return CardBlock(qBound(0, block, kLastBlock));
@@ -104,6 +104,10 @@ std::optional<QByteArray> TSimStation::HandleCards(quint8 code, const QByteArray
       return Ret(true);
     }
     case 0xC4:
+      if (RefuseCardWriteNo > 0 && --RefuseCardWriteNo == 0) {
+        return Ret(false);
+      }
+      [[fallthrough]];
     case 0xC7: {
       const int count = p.size() >= 2 ? DigitByteToInt(p.at(1)) : 0;
       if (p.size() < 2 + count * kCardEntrySize) {

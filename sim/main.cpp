@@ -116,10 +116,29 @@ int main(int argc, char** argv) {
                       "answer as a fresh station with the next serial number; n times."),
        QStringLiteral("n")}};
   parser.addOptions({ignoreWrite, nextStations.Option});
-  parser.addOptions({device, link, baud.Option, turnaround.Option, model, paramVer, traceRate,
-                     cards.Option, rooms.Option, noAck.Option, corrupt.Option, corruptModel.Option,
-                     garbage.Option, otherCode.Option, replyDelay.Option, refuse, noProbe,
-                     vanishAt.Option, returnAt.Option});
+  const QCommandLineOption echo(QStringLiteral("echo"),
+                                QStringLiteral("Hand every received byte straight back, as an "
+                                               "echoing RS485 adapter does."));
+  parser.addOptions({echo,
+                     device,
+                     link,
+                     baud.Option,
+                     turnaround.Option,
+                     model,
+                     paramVer,
+                     traceRate,
+                     cards.Option,
+                     rooms.Option,
+                     noAck.Option,
+                     corrupt.Option,
+                     corruptModel.Option,
+                     garbage.Option,
+                     otherCode.Option,
+                     replyDelay.Option,
+                     refuse,
+                     noProbe,
+                     vanishAt.Option,
+                     returnAt.Option});
   parser.process(app);
 
   QTextStream err(stderr);
@@ -128,6 +147,7 @@ int main(int argc, char** argv) {
   options.LinkPath = parser.value(link);
   options.Baud = static_cast<quint32>(qMax(1, baud.Value(parser, 9615)));
   options.TurnaroundMs = qMax(0, turnaround.Value(parser, 0));
+  options.Echo = parser.isSet(echo);
   if (parser.isSet(model)) {
     options.Model = parser.value(model).toLatin1();
   }

@@ -1,6 +1,7 @@
 #include "app/CommSettingForm.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "app/Settings.h"
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
+#include "link/SerialPortFacts.h"
 #include "link/SerialPortName.h"
 
 TCommSettingForm::TCommSettingForm(QWidget* owner)
@@ -18,7 +20,8 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
       FLabel_ComPort(new QLabel(QStringLiteral("Com Port"), ContentPanel())),
       FEdit_ComPort(new QComboBox(ContentPanel())),
       FLabel_BaudRate(new QLabel(QStringLiteral("Baud Rate"), ContentPanel())),
-      FEdit_BaudRate(new QSpinBox(ContentPanel())) {
+      FEdit_BaudRate(new QSpinBox(ContentPanel())),
+      FLabel_PortFacts(new QLabel(ContentPanel())) {
   setObjectName(QStringLiteral("CommSettingForm"));
   setWindowTitle(QStringLiteral("Com Setting"));
   FLabel_ComPort->setObjectName(QStringLiteral("Label_ComPort"));
@@ -41,14 +44,27 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   layout->addWidget(FEdit_ComPort, 0, 1);
   layout->addWidget(FLabel_BaudRate, 1, 0);
   layout->addWidget(FEdit_BaudRate, 1, 1);
+  FLabel_PortFacts->setObjectName(QStringLiteral("Label_PortFacts"));
+  FLabel_PortFacts->setWordWrap(true);
+  FLabel_PortFacts->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the fix can be copied
+  FLabel_PortFacts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(FLabel_PortFacts, 2, 1);
   layout->setColumnStretch(1, 1);
-  layout->setRowStretch(2, 1);
-  setMinimumSize(247, 126);
+  layout->setRowStretch(3, 1);
+  setMinimumSize(460, 126);  // by-id paths are long
 
   FillPortList();
   SelectStoredPort();
   FEdit_BaudRate->setValue(ComBaudRate());
+  connect(FEdit_ComPort, &QComboBox::currentIndexChanged, this, &TCommSettingForm::ShowPortFacts);
+  connect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
+          &TCommSettingForm::ShowPortFacts);
   ApplyLanguage();
+}
+
+void TCommSettingForm::SetOwnPort(const QString& device) {
+  FOwnPort = device;
+  ShowPortFacts();
 }
 
 void TCommSettingForm::ApplyLanguage() {
@@ -56,6 +72,53 @@ void TCommSettingForm::ApplyLanguage() {
   FLabel_ComPort->setText(LangText("Label_ComPort"));
   FLabel_BaudRate->setText(LangText("Label_BaudRate"));
   setWindowTitle(LangText("Title_ComSetting"));
+  ShowPortFacts();
+}
+
+QString TCommSettingForm::SelectedDevice() const {
+  TChoice choice;
+  if (!ReadChoice(choice)) {
+    return {};
+  }
+  return choice.DevicePath.isEmpty() ? ComPortDevice(choice.PortNum) : choice.DevicePath;
+}
+
+void TCommSettingForm::ShowPortFacts() {
+  const QString device = SelectedDevice();
+  if (device.isEmpty()) {
+    FLabel_PortFacts->clear();
+    return;
+  }
+  const TSerialPortFacts facts = SerialPortFactsOf(device);
+  QStringList lines;
+  const auto add = [&](const char* key, const QString& value) {
+    lines << QStringLiteral("%1: %2").arg(LangText(key), value);
+  };
+  if (!facts.Exists) {
+    FLabel_PortFacts->setText(LangText("APP_PortMissing"));
+    return;
+  }
+  if (!facts.StableName.isEmpty() && facts.StableName != device) {
+    add("Label_PortStable", facts.StableName);
+  }
+  if (const QString usb = UsbIdentityText(facts); !usb.isEmpty()) {
+    add("Label_PortDevice", usb);
+  }
+  add("Label_PortAccess", LangText(facts.Openable ? "APP_PortOpenable" : "APP_PortDenied"));
+  if (!facts.Openable) {
+    QString fix = facts.Fix;
+    if (facts.FixNeedsLogin) {
+      fix = fix.isEmpty() ? LangText("APP_PortLoginAgain")
+                          : QStringLiteral("%1, %2").arg(fix, LangText("APP_PortLoginAgain"));
+    }
+    add("APP_PortFix", fix);
+  }
+  const bool ours = !FOwnPort.isEmpty() && QFileInfo(FOwnPort).canonicalFilePath() ==
+                                               QFileInfo(device).canonicalFilePath();
+  add("Label_PortInUse", LangText(ours         ? "APP_PortOwn"
+                                  : facts.Held ? "APP_PortHeld"
+                                               : "APP_PortFree"));
+  FLabel_PortFacts->setText(lines.join(u'\n'));
 }
 
 void TCommSettingForm::FillPortList() {

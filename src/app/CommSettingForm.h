@@ -10,7 +10,9 @@ class QSpinBox;
 
 // The serial port dialog. Edit_ComPort lists COM1 to COM12 with the device each stands for,
 // then the serial devices present; a device path may also be typed. OK stores the choice in
-// the port settings (the caller writes Config.xml); Cancel changes nothing.
+// the port settings (the caller writes Config.xml); Cancel changes nothing. Below the list
+// stand the facts of the chosen device: its stable name, USB identity, whether this user may
+// open it (and how to mend it when not) and whether another program holds it.
 class TCommSettingForm final : public TBaseBoxForm {
   Q_OBJECT
 
@@ -20,6 +22,9 @@ class TCommSettingForm final : public TBaseBoxForm {
   void ApplyLanguage() override;
 
   QComboBox* Edit_ComPort() const { return FEdit_ComPort; }
+  QLabel* Label_PortFacts() const { return FLabel_PortFacts; }
+  // The device this program itself has open, so its own hold is not taken for another's.
+  void SetOwnPort(const QString& device);
 
  protected:
   void Btn_OKClick() override;
@@ -32,9 +37,14 @@ class TCommSettingForm final : public TBaseBoxForm {
   void FillPortList();
   void SelectStoredPort();
   bool ReadChoice(TChoice& choice) const;
+  // The device the chosen or typed port stands for; empty when the text names none.
+  QString SelectedDevice() const;
+  void ShowPortFacts();
 
   QLabel* FLabel_ComPort;
   QComboBox* FEdit_ComPort;
   QLabel* FLabel_BaudRate;
   QSpinBox* FEdit_BaudRate;
+  QLabel* FLabel_PortFacts;
+  QString FOwnPort;
 };

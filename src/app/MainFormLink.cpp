@@ -146,6 +146,9 @@ void TMainForm::WM_NewDevice(TModelReply modelReply) {
 
 void TMainForm::ShowComSetting() {
   TCommSettingForm dialog(this);
+  if (F485CommThread && F485CommThread->Connected()) {
+    dialog.SetOwnPort(SerialDevicePath(F485CommThread->PortName()));
+  }
   if (dialog.exec() != QDialog::Accepted) {
     return;
   }

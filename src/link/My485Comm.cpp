@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
+#include <utility>
 
 #include "common/Tick.h"
 #include "link/SerialPortName.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kWriteWaitMs = 1000;
+constexpr int kEchoSlackMs = 100;  // adapter and USB latency on top of the wire time
 constexpr short kDeadEvents = POLLHUP | POLLERR | POLLNVAL;
 
 EPortError OpenErrorFromErrno(int error) {
@@ -94,6 +97,8 @@ void TMy485Comm::Close() {
     close(FFd);
     FFd = -1;
   }
+  FEcho.Expire();
+  FReceived.clear();
   FOpened = false;
 }
 
@@ -105,6 +110,29 @@ bool TMy485Comm::CheckAlive(short revents) {
   return true;
 }
 
+void TMy485Comm::TakeWaiting() {
+  char buffer[512];
+  const ssize_t n = read(FFd, buffer, sizeof buffer);
+  if (n > 0) {
+    FReceived.append(FEcho.Feed(QByteArray(buffer, static_cast<qsizetype>(n))));
+  } else if (n == 0 || IsVanishedErrno(errno)) {
+    Close();
+  }
+}
+
+int TMy485Comm::EchoWaitLeft() const {
+  if (!FEcho.Expecting()) {
+    return std::numeric_limits<int>::max();
+  }
+  return FEchoWaitMs - static_cast<int>(TickElapsed(FEchoSentTick));
+}
+
+void TMy485Comm::ExpireEcho() {
+  if (FEcho.Expecting() && EchoWaitLeft() <= 0) {
+    FReceived.append(FEcho.Expire());  // an echo cut short: what came is received data
+  }
+}
+
 bool TMy485Comm::CharReady() {
   if (!FOpened) {
     return false;
@@ -114,7 +142,14 @@ bool TMy485Comm::CharReady() {
     Close();
     return false;
   }
-  return CheckAlive(pfd.revents) && (pfd.revents & POLLIN) != 0;
+  if (!CheckAlive(pfd.revents)) {
+    return false;
+  }
+  if ((pfd.revents & POLLIN) != 0) {
+    TakeWaiting();
+  }
+  ExpireEcho();
+  return !FReceived.isEmpty();
 }
 
 EWaitResult TMy485Comm::WaitForByte(int timeoutMs, const TWakeUp* wake) {
@@ -124,8 +159,12 @@ EWaitResult TMy485Comm::WaitForByte(int timeoutMs, const TWakeUp* wake) {
   pollfd fds[2] = {{FFd, POLLIN, 0}, {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
   const quint32 start = GetTickCount32();
   for (;;) {
+    ExpireEcho();
+    if (!FReceived.isEmpty()) {
+      return EWaitResult::Ready;
+    }
     const int left = timeoutMs - static_cast<int>(TickElapsed(start));
-    const int n = poll(fds, 2, left > 0 ? left : 0);
+    const int n = poll(fds, 2, qMax(0, qMin(left, EchoWaitLeft())));
     if (n < 0 && errno == EINTR) {
       continue;
     }
@@ -134,53 +173,45 @@ EWaitResult TMy485Comm::WaitForByte(int timeoutMs, const TWakeUp* wake) {
       return EWaitResult::Closed;
     }
     if ((fds[0].revents & POLLIN) != 0) {
-      return EWaitResult::Ready;
+      TakeWaiting();
+      if (!FOpened) {
+        return EWaitResult::Closed;
+      }
+      continue;
     }
     if ((fds[1].revents & POLLIN) != 0 && wake->Consume()) {
       return EWaitResult::Woken;
     }
-    if (n == 0 || left <= 0) {
+    if (left <= 0) {
       return EWaitResult::TimedOut;
     }
   }
 }
 
 std::optional<quint8> TMy485Comm::ReadChar(int waitMs) {
-  if (!FOpened || WaitForByte(waitMs) != EWaitResult::Ready) {
+  if (WaitForByte(waitMs) != EWaitResult::Ready) {
     return std::nullopt;
   }
-  quint8 byte = 0;
-  const ssize_t n = read(FFd, &byte, 1);
-  if (n == 1) {
-    return byte;
-  }
-  if (n == 0 || (n < 0 && IsVanishedErrno(errno))) {
-    Close();
-  }
-  return std::nullopt;
+  const auto byte = static_cast<quint8>(FReceived.at(0));
+  FReceived.remove(0, 1);
+  return byte;
 }
 
 QByteArray TMy485Comm::ReadString() {
   if (!CharReady()) {
     return {};
   }
-  int waiting = 0;
-  if (ioctl(FFd, FIONREAD, &waiting) != 0 || waiting <= 0) {
-    return {};
-  }
-  QByteArray bytes(waiting, Qt::Uninitialized);
-  const ssize_t n = read(FFd, bytes.data(), bytes.size());
-  if (n <= 0) {
-    if (n == 0 || IsVanishedErrno(errno)) {
-      Close();
-    }
-    return {};
-  }
-  bytes.truncate(static_cast<int>(n));
-  return bytes;
+  return std::exchange(FReceived, {});
 }
 
 bool TMy485Comm::PutString(const QByteArray& bytes) {
+  if (FOpened) {
+    // The adapter may hand these back as they cross the line; allow for its latency.
+    FEcho.Sent(bytes);
+    FEchoSentTick = GetTickCount32();
+    FEchoWaitMs =
+        static_cast<int>(FEcho.Outstanding() * 10 * 1000 / qMax<quint32>(FBaud, 1)) + kEchoSlackMs;
+  }
   qsizetype done = 0;
   const quint32 start = GetTickCount32();
   while (FOpened && done < bytes.size()) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <optional>
 
+#include "link/EchoFilter.h"
+
 class TWakeUp;
 
 // Why the last Open failed, for the user interface to explain.
@@ -21,8 +23,9 @@ enum class EPortError {
 enum class EWaitResult { Ready, TimedOut, Woken, Closed };
 
 // The serial port to the RS485 adapter: 8N1 raw at any bit rate (the bus runs at 9615).
-// Byte level only; no buffer of its own. Only the communication thread calls it; Opened()
-// may be read from any thread.
+// Byte level only. What the adapter echoes of a send is dropped here, so every reader sees
+// only what the station sent. Only the communication thread calls it; Opened() may be read
+// from any thread.
 class TMy485Comm {
  public:
   static constexpr quint32 kDefaultBaud = 9615;
@@ -67,6 +70,16 @@ class TMy485Comm {
  private:
   bool Fail(EPortError error);
   bool CheckAlive(short revents);
+  // Moves what the device holds now through the echo filter into FReceived.
+  void TakeWaiting();
+  // Releases a partial echo once it is overdue.
+  void ExpireEcho();
+  int EchoWaitLeft() const;
+
+  TEchoFilter FEcho;
+  QByteArray FReceived;  // received bytes not yet read, the echo taken out
+  quint32 FEchoSentTick = 0;
+  int FEchoWaitMs = 0;
 
   QString FPortName = QStringLiteral("1");
   quint32 FBaud = kDefaultBaud;

@@ -24,6 +24,23 @@ inline constexpr TOpMessage kUnlockCode2LengthError{"APP_UnlockCode2LengthError"
                                                     "Unlock Code 2 must be 4 characters!"};
 inline constexpr TOpMessage kInputModeLengthError{"APP_InputModeLengthError",
                                                   "Input Mode must be 8 characters!"};
+inline constexpr TOpMessage kClearAccessDataFail{"APP_ClearAccessDataFail",
+                                                 "Clear Access Data Failure,Please try again!"};
+inline constexpr TOpMessage kCommError{"APP_CommError", "Communication error!"};
+inline constexpr TOpMessage kInputCardNo{"APP_InputCardNo", "Please input card No."};
+inline constexpr TOpMessage kUserManageCardSameError{"APP_UserManageCardSameError",
+                                                     "The user card can't be same as master card!"};
+inline constexpr TOpMessage kCardNoLengthError{"APP_CardNoLengthError",
+                                               "Card No. length must be 8!"};
+inline constexpr TOpMessage kCardNoMustBeNumber{"APP_CardNoMustBeNumber",
+                                                "Card No. must be composed of numbers!"};
+inline constexpr TOpMessage kCardNoRangeError{"APP_CardNoRangeError",
+                                              "Card No. outside the normal range!"};
+// Added to a failed restore's message; "%s" is the automatic backup's file.
+inline constexpr TOpMessage kCardBackupSaved{
+    "APP_CardBackupSaved",
+    "The cards the station held before were saved to \"%s\"; restore that file to get them "
+    "back."};
 // A room table row the station's entry layout cannot carry: %1 the row, %2 the field, %3 the
 // value, %4 the owner name.
 inline constexpr TOpMessage kRoomEntryRefused{
@@ -41,4 +58,6 @@ inline constexpr TOpMessage kUploadingDeviceName{"APP_UploadingDeviceName",
                                                  "Uploading device name"};
 // Carries a "%d" for the record being read.
 inline constexpr TOpMessage kUploadingNameList{"APP_UploadingNameList", "Uploading name list %d"};
+inline constexpr TOpMessage kUploading{"APP_Uploading ", "Uploading"};
+inline constexpr TOpMessage kDownloading{"APP_Downloading", "Downloading"};
 }  // namespace OpTip

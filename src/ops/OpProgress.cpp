@@ -15,6 +15,11 @@ void TOpProgress::Step() {
   Report();
 }
 
+void TOpProgress::StepTo(int position) {
+  FState.Position = std::clamp(position, 0, FState.Max);
+  Report();
+}
+
 void TOpProgress::SetTip(const TOpMessage& tip, int record, int recordCount) {
   FState.TipKey = QString::fromLatin1(tip.Key);
   FState.TipText =

@@ -30,6 +30,8 @@ class TOpProgress {
   void Start(int max);
   // One step on; a position past the maximum stays at the maximum (the bar stays full).
   void Step();
+  // Straight to position (within 0 and the maximum).
+  void StepTo(int position);
   void SetTip(const TOpMessage& tip, int record = 0, int recordCount = 0);
 
   const TProgressState& State() const { return FState; }

@@ -65,8 +65,10 @@ void TDefDeviceWorkFrame::BuildLayout() {
   FParam.Build(FWorkPage->widget(1));
   FAdvance.Build(FWorkPage->widget(2));
   FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
-  // The card pages come later; the main window already clears their scan switch on close.
-  FChk_ScanFromDevice = new QCheckBox(FWorkPage->widget(kPageAccess));
+  FAccess.Build(FWorkPage->widget(kPageAccess));
+  // The card file sub-page comes later; the main window already clears its scan switch on
+  // close.
+  FChk_ScanFromDevice = new QCheckBox(FAccess.AccessPager_File);
   FChk_ScanFromDevice->setObjectName(QStringLiteral("Chk_ScanFromDevice"));
   FChk_ScanFromDevice->setVisible(false);
   FScanTimer = new QTimer(this);
@@ -117,6 +119,13 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   click(FAdvance.Btn_ResetAdvParams, &TDefDeviceWorkFrame::Btn_ResetAdvParamsClick);
   click(FAdvance.Btn_AdvParameterDownload, &TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick);
   click(FRoomTable->Btn_DownloadRoomTable(), &TDefDeviceWorkFrame::Btn_DownloadRoomTableClick);
+  click(FAccess.Btn_BackupAccess, &TDefDeviceWorkFrame::Btn_BackupAccessClick);
+  click(FAccess.Btn_RestoreAccess, &TDefDeviceWorkFrame::Btn_RestoreAccessClick);
+  click(FAccess.Btn_AddAccess, &TDefDeviceWorkFrame::Btn_AddAccessClick);
+  click(FAccess.Btn_DeleteAccess, &TDefDeviceWorkFrame::Btn_DeleteAccessClick);
+  click(FAccess.Btn_ViewCard, &TDefDeviceWorkFrame::Btn_ViewCardClick);
+  click(FAccess.Btn_ClearCard, &TDefDeviceWorkFrame::Btn_ClearCardClick);
+  click(FAccess.Btn_SettingManangerCard, &TDefDeviceWorkFrame::Btn_SettingManangerCardClick);
   connect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
     // Shown after the grid has finished with the refused edit.
     QMetaObject::invokeMethod(

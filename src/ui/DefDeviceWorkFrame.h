@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "gui/BaseFrame.h"
+#include "ops/CardOps.h"
 #include "ops/DeviceCompare.h"
 #include "report/ConfigReport.h"
+#include "ui/AccessPage.h"
 #include "ui/AdvancePage.h"
 #include "ui/CusLabel.h"
 #include "ui/InfoPage.h"
@@ -81,6 +83,13 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void Btn_ResetParamsClick();
   void Btn_ResetAdvParamsClick();
   void Btn_DownloadRoomTableClick();
+  void Btn_BackupAccessClick();
+  void Btn_RestoreAccessClick();
+  void Btn_AddAccessClick();
+  void Btn_DeleteAccessClick();
+  void Btn_ViewCardClick();
+  void Btn_ClearCardClick();
+  void Btn_SettingManangerCardClick();
 
  private:
   void BuildLayout();
@@ -122,6 +131,18 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // the grid could not show at all, asks whether to remove them.
   void ReportRoomTableNotice();
 
+  // The access page's checks: each is an error stop when it fails.
+  void CheckDeviceLinked();
+  void CheckAccessSupport();
+  // Every card of the station, read with the bar and tip; none without access control.
+  std::optional<TCardStore> UploadCards();
+  enum class TCardListMode { View, Delete, Download };
+  // The card view dialog; true when it was closed with OK.
+  bool ShowCardList(TCardListMode mode, const TCardList& cards, const QString& mcardAdd,
+                    const QString& mcardDel);
+  // The card list file to write, asking before an existing one is replaced; empty: none.
+  QString AskSaveAccessFile();
+
   IWorkFrameHost& FHost;
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
@@ -139,6 +160,7 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   TParamPage FParam;
   TAdvancePage FAdvance;
   TRoomTablePage* FRoomTable = nullptr;
+  TAccessPage FAccess;
   QPushButton* FBtn_Upload = nullptr;
   QLabel* FLabel_UploadTip = nullptr;
   QProgressBar* FProgressBar = nullptr;

@@ -30,6 +30,7 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
   FParam.ApplyLanguage(FWorkPage->widget(1));
   FAdvance.ApplyLanguage(FWorkPage->widget(2));
   FRoomTable->ApplyLanguage();
+  FAccess.ApplyLanguage(FWorkPage->widget(3));
   FChk_ScanFromDevice->setText(LangText("Label_Chk_ScanFromDevice"));
   ShowLinkButtons();
   FitButtons(this);

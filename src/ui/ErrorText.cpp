@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageStr.h"
+#include "ops/DeviceOpError.h"
 #include "ops/RoomTableOps.h"
 
 namespace {
@@ -17,6 +18,23 @@ const char* RoomFieldCaptionKey(const QString& field) {
   return "Field_Query_NameListAddress";
 }
 
+QString TextOf(const QString& key, const QString& english) {
+  return !key.isEmpty() && LanguageKeyIndex(key) >= 0 ? LangText(key) : english;
+}
+
+// A device operation's stop: its text, the suffix every language shares, and its note.
+QString StopText(const EDeviceOpError& stop) {
+  if (LanguageKeyIndex(stop.Key()) < 0) {
+    return stop.Message();
+  }
+  QString text = LangText(stop.Key()) + stop.Suffix();
+  if (!stop.NoteKey().isEmpty()) {
+    text += QLatin1Char('\n') +
+            TextOf(stop.NoteKey(), stop.NoteText()).replace(QLatin1String("%s"), stop.NoteArg());
+  }
+  return text;
+}
+
 }  // namespace
 
 QString ErrorText(const EVkdError& error) {
@@ -25,8 +43,8 @@ QString ErrorText(const EVkdError& error) {
         .arg(QString::number(row->Row()), LangText(RoomFieldCaptionKey(row->Field())),
              QString::number(row->Value()), row->OwnerName());
   }
-  if (!error.Key().isEmpty() && LanguageKeyIndex(error.Key()) >= 0) {
-    return LangText(error.Key());
+  if (const auto* stop = dynamic_cast<const EDeviceOpError*>(&error)) {
+    return StopText(*stop);
   }
-  return error.Message();
+  return TextOf(error.Key(), error.Message());
 }

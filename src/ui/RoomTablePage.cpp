@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
-#include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -14,6 +13,8 @@
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
 #include "device/Device_VKD27S.h"
+#include "device/RoomOrder.h"
+#include "device/RoomTableFields.h"
 #include "lang/LanguageStr.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTableDelegate.h"
@@ -38,30 +39,14 @@ TRoomTablePage::TRoomTablePage(QWidget* page)
 TRoomTablePage::~TRoomTablePage() = default;
 
 void TRoomTablePage::BuildTable() {
-  FRoomAddr = FQuery->AddField<TMyIntegerField>(QStringLiteral("RoomAddr"));
-  FRoomAddr->SetMinValue(1);
-  FRoomAddr->SetMaxValue(128);
-  FRoomAddr->SetAlignment(Qt::AlignCenter);
-  FUserCode = FQuery->AddField<TMyWideStringField>(QStringLiteral("UserCode"), 8);
-  FUserCode->SetAlignment(Qt::AlignCenter);
-  FUserName = FQuery->AddField<TMyWideStringField>(QStringLiteral("UserName"), 20);
-  // Not shown; carries a device file's room number through to the next save whole.
-  FRoomNo = FQuery->AddField<TMyWideStringField>(QStringLiteral("RoomNo"), 0);
-  FRoomNo->SetVisible(false);
-  // The bounds of their editors, so that a value from a file is checked like a typed one.
-  FRouterID = FQuery->AddField<TMyIntegerField>(QStringLiteral("RouterID"));
-  FRouterID->SetMinValue(0);
-  FRouterID->SetMaxValue(8);
-  FRouterID->SetAlignment(Qt::AlignCenter);
-  FGatewayID = FQuery->AddField<TMyIntegerField>(QStringLiteral("GatewayID"));
-  FGatewayID->SetMinValue(0);
-  FGatewayID->SetMaxValue(255);
-  FGatewayID->SetAlignment(Qt::AlignCenter);
-  FId = FQuery->AddField<TWideStringField>(QStringLiteral("id"), 50);
-  FId->SetVisible(false);
-  FQuery->OnNewRecord = [this](TMySimpleADODataset&) {
-    FId->SetAsString(QUuid::createUuid().toString(QUuid::WithBraces));
-  };
+  const TRoomTableFields fields = AddRoomTableFields(*FQuery);
+  FRoomAddr = fields.RoomAddr;
+  FUserCode = fields.UserCode;
+  FUserName = fields.UserName;
+  FRoomNo = fields.RoomNo;
+  FRouterID = fields.RouterID;
+  FGatewayID = fields.GatewayID;
+  FId = fields.Id;
 }
 
 void TRoomTablePage::BuildGrid(QWidget* page) {
@@ -104,18 +89,17 @@ void TRoomTablePage::BuildGrid(QWidget* page) {
       {"Btn_RT_Delete", &TRoomTablePage::Btn_RT_DeleteClick},
       {"Btn_SortByRoomNo", &TRoomTablePage::Btn_SortByRoomNoClick},
       {"Btn_SortByName", &TRoomTablePage::Btn_SortByNameClick},
+      {"Btn_ImportNameList", &TRoomTablePage::Btn_ImportNameListClick},
+      {"Btn_ExportNameList", &TRoomTablePage::Btn_ExportNameListClick},
   };
   for (const auto& [name, handler] : actions) {
     QPushButton* button = NamedButton(name, page);
     connect(button, &QPushButton::clicked, this, handler);
     buttons->addWidget(button);
-    if (handler == &TRoomTablePage::Btn_RT_DeleteClick) {
+    if (handler == &TRoomTablePage::Btn_RT_DeleteClick ||
+        handler == &TRoomTablePage::Btn_SortByNameClick) {
       buttons->addSpacing(12);
     }
-  }
-  // No exchange format for room tables is defined yet; the two buttons wait for one.
-  for (const char* name : {"Btn_ImportNameList", "Btn_ExportNameList"}) {
-    NamedButton(name, page)->setVisible(false);
   }
   buttons->addSpacing(12);
   FChk_RightStrCode = new QCheckBox(page);
@@ -325,15 +309,12 @@ void TRoomTablePage::SortRows(bool byName) {
       }
       rows.push_back(std::move(gridRow));
     }
-    const int key = byName ? FUserName->Index() : FRoomAddr->Index();
-    // Rows without a value go last; equal keys keep their order.
+    // The room number a visitor keys is the user code. Rows without a value go last;
+    // equal keys keep their order.
+    const int key = byName ? FUserName->Index() : FUserCode->Index();
+    const auto before = byName ? &NameBefore : &RoomNumberBefore;
     std::stable_sort(rows.begin(), rows.end(), [&](const TGridRow& a, const TGridRow& b) {
-      const QVariant& x = a.Values[key];
-      const QVariant& y = b.Values[key];
-      if (x.isNull() || y.isNull()) {
-        return !x.isNull() && y.isNull();
-      }
-      return byName ? x.toString().localeAwareCompare(y.toString()) < 0 : x.toInt() < y.toInt();
+      return before(a.Values[key].toString(), b.Values[key].toString());
     });
     ResetRoomTable();
     for (const TGridRow& row : rows) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/DeviceItems.h"
+#include "device/Device_VKD27S.h"
 
 class QCheckBox;
 class QPushButton;
@@ -64,6 +65,9 @@ class TRoomTablePage : public QObject {
   void Btn_RT_DeleteClick();
   void Btn_SortByRoomNoClick();
   void Btn_SortByNameClick();
+  // The grid's rows to and from a spreadsheet file (RoomTablePageCsv.cpp).
+  void Btn_ExportNameListClick();
+  void Btn_ImportNameListClick();
 
  signals:
   // A refused grid edit; the frame shows it.
@@ -78,6 +82,10 @@ class TRoomTablePage : public QObject {
   void FitColumns();
   void FollowCursor();
   void SortRows(bool byName);
+  // Stores a pending edit; false (with the refusal shown) when the row is refused.
+  bool StorePendingEdit();
+  void ReplaceRows(const TNameList& rows);
+  TNameList GridRows() const;
   // Runs a table operation, reporting a refusal instead of throwing it.
   template <class Operation>
   void Guarded(Operation operation);

@@ -128,6 +128,8 @@ TEST_F(LinkTest, WithoutStationNothingIsSentAndTheCommandTimesOut) {
 
 TEST_F(LinkTest, TraceRecordsAreQueuedOnlyWhileTracingAndNeverAcknowledged) {
   WaitLinked();
+  // The model reply's acknowledgement may still be on the line; it must not count below.
+  ASSERT_TRUE(WaitFor([&] { return !FramesWith(Proto::kPcAckCode).empty(); }));
   FSim->SetTraceRate(100);
   FSim->ClearHistory();
   ASSERT_TRUE(Execute(0x90, "0", false).ExecuteSucc);  // the station traces from now on
@@ -305,3 +307,22 @@ TEST_P(LostModelReplyTest, ModelIsAskedAgainUntilAValidReplyArrives) {
 
 INSTANTIATE_TEST_SUITE_P(Station, LostModelReplyTest, ::testing::Values(1, 2),
                          [](const auto& info) { return "Lost" + std::to_string(info.param); });
+
+// An adapter that hands every byte back: the link drops each echo and works as before.
+class EchoingAdapterTest : public LinkTest {
+ protected:
+  void Adjust(TSimOptions& options) override { options.Echo = true; }
+};
+
+TEST_F(EchoingAdapterTest, WritesAndReadsSucceedAndEachFrameReachesTheStationOnce) {
+  WaitLinked();
+  ASSERT_TRUE(WaitFor([&] { return !FramesWith(Proto::kPcAckCode).empty(); }));  // model reply's
+  FSim->ClearHistory();
+  ASSERT_TRUE(Execute(0x30, kWriteBasic, false).ExecuteSucc);
+  const TCmdExecuteResult r = Execute(0x31, kReadInfo, true);
+  ASSERT_TRUE(r.ExecuteSucc);
+  EXPECT_NE(dynamic_cast<const TDeviceCmd_31_R*>(r.ReturnCmd.get()), nullptr);
+  EXPECT_EQ(FramesWith(0x30).size(), 1u);
+  EXPECT_EQ(FramesWith(0x31).size(), 1u);
+  EXPECT_TRUE(WaitFor([&] { return FramesWith(Proto::kPcAckCode).size() == 1; }));
+}

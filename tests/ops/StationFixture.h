@@ -17,12 +17,15 @@
 // through a real pseudo-terminal and the communication thread.
 class StationTest : public ::testing::TestWithParam<char> {
  protected:
+  virtual void Adjust(TSimOptions& options) { (void)options; }
+
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
     TSimOptions options;
     options.LinkPath = FDir.filePath(QStringLiteral("tty"));
     options.TurnaroundMs = 2;
     options.ParamVer = static_cast<quint8>(GetParam());
+    Adjust(options);
     FSim = std::make_unique<TDoorStationSim>(options);
     QString error;
     ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();

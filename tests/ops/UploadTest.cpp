@@ -233,3 +233,29 @@ TEST_P(UploadTest, UploadSavedAndLoadedGivesBackEveryFileValue) {
 INSTANTIATE_TEST_SUITE_P(Versions, UploadTest, ::testing::Values('0', '1'), VersionName);
 
 }  // namespace
+
+// An adapter that hands every byte back changes nothing the Upload reads.
+class EchoingAdapterUploadTest : public UploadTest {
+ protected:
+  void Adjust(TSimOptions& options) override { options.Echo = true; }
+};
+
+TEST_P(EchoingAdapterUploadTest, ReadsTheSameValuesAndRows) {
+  TDevice_VKD27S device;
+  TStationLists lists;
+  TOpProgress progress([](const TProgressState&) {});
+  UploadAll(*FLink, device, lists, progress, [](TUploadStep) {});
+  EXPECT_EQ(device.MonTime(), 45);
+  EXPECT_EQ(device.Unlockcode2(), "8765");
+  EXPECT_EQ(device.CardCount(), 2);
+  EXPECT_EQ(device.ProjectName(), "Harbour View");
+  EXPECT_EQ(lists.ToneNames.size(), 3);
+  ASSERT_EQ(device.NameList().size(), kRows.size());
+  for (size_t k = 0; k < kRows.size(); ++k) {
+    EXPECT_EQ(device.NameList()[k]->RoomAddr(), kRows[k].RoomAddr);
+    EXPECT_EQ(device.NameList()[k]->OwnerName(), Expected(kRows[k].OwnerName, 20));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EchoingAdapterUploadTest, ::testing::Values('0', '1'),
+                         VersionName);

@@ -1,10 +1,15 @@
 // vkd27ctl as a user runs it: the built program against the built simulator program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -151,3 +156,115 @@ TEST_F(CtlTest, PortThatCannotBeOpenedIsAnErrorWithItsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+QJsonObject OnlyPort(const TRun& r) {
+  const QJsonArray ports = QJsonDocument::fromJson(r.Out.toUtf8()).array();
+  EXPECT_EQ(ports.size(), 1) << r.Out.toStdString();
+  return ports.at(0).toObject();
+}
+
+// Runs vkd27ctl as the unprivileged user nobody, which root's permission checks do not bind.
+TRun RunCtlAsNobody(const QStringList& args) {
+  QProcess p;
+  p.setChildProcessModifier([] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) {
+      _exit(99);
+    }
+  });
+  p.start(Program(QStringLiteral("vkd27ctl")), args);
+  p.waitForFinished(20000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
+  const QString port = StartSim();
+  QJsonObject facts = OnlyPort(RunCtl({QStringLiteral("ports"), port, QStringLiteral("--json")}));
+  EXPECT_EQ(facts.value(QStringLiteral("device")).toString(), port);
+  EXPECT_TRUE(facts.value(QStringLiteral("exists")).toBool());
+  EXPECT_TRUE(facts.value(QStringLiteral("openable")).toBool());
+  EXPECT_FALSE(facts.value(QStringLiteral("held")).toBool());
+
+  // Held as the link holds it: the test sees the lock and leaves it in place.
+  const int fd = ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  const TRun held = RunCtl({QStringLiteral("ports"), port});
+  EXPECT_TRUE(held.Out.contains(QStringLiteral("another program holds it")))
+      << held.Out.toStdString();
+  ::close(fd);
+
+  QTemporaryDir dir;
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadOther | QFile::ExeOther);
+  const QString device = dir.filePath(QStringLiteral("ttyDenied"));
+  QFile(device).open(QIODevice::WriteOnly);
+  TRun denied;
+  QString fix;
+  if (geteuid() == 0) {
+    // As a serial device is shipped: group dialout may use it, and nobody is not in it.
+    ASSERT_EQ(chown(QFile::encodeName(device).constData(), 0, 20), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(device).constData(), 0660), 0);
+    denied = RunCtlAsNobody({QStringLiteral("ports"), QStringLiteral("--json"), device});
+    fix = QStringLiteral("sudo usermod -aG dialout nobody");
+  } else {
+    ASSERT_EQ(chmod(QFile::encodeName(device).constData(), 0), 0);
+    denied = RunCtl({QStringLiteral("ports"), QStringLiteral("--json"), device});
+    fix = QStringLiteral("chmod u+rw ") + device;
+  }
+  ASSERT_EQ(denied.Status, 0) << denied.Err.toStdString();
+  facts = OnlyPort(denied);
+  EXPECT_FALSE(facts.value(QStringLiteral("openable")).toBool());
+  EXPECT_EQ(facts.value(QStringLiteral("fix")).toString(), fix);
+
+  const TRun missing = RunCtl({QStringLiteral("ports"), dir.filePath(QStringLiteral("ttyNone"))});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_TRUE(missing.Out.contains(QStringLiteral("no such device")));
+}
+
+TEST_F(CtlTest, RoomsImportRefusesABadFileWholeAndRoundTripsAGoodOne) {
+  QTemporaryDir dir;
+  const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+  const auto write = [&](const char* name, const QByteArray& data) {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+  };
+  write("bad.csv", QString::fromUtf8("\xEF\xBB\xBF"
+                                     "Adresse;Benutzercode;Name\r\n"
+                                     "1;101;Weiß\r\n0;102;Braun\r\n")
+                       .toUtf8());
+  const TRun bad = RunCtl({QStringLiteral("rooms"), QStringLiteral("import"), path("bad.csv"),
+                           QStringLiteral("-o"), path("a.ddx")});
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_TRUE(bad.Err.contains(QStringLiteral("Line 3: Field [Address]"))) << bad.Err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path("a.ddx")));
+
+  write("good.csv", "Name,Address,Router ID\r\n\"Smith, J\",7,2\r\nJones,8,\r\n");
+  const QStringList importGood{QStringLiteral("rooms"), QStringLiteral("import"), path("good.csv"),
+                               QStringLiteral("-o"), path("a.ddx")};
+  ASSERT_EQ(RunCtl(importGood).Status, 0);
+  ASSERT_EQ(RunCtl({QStringLiteral("set"), path("a.ddx"), QStringLiteral("MonTime=33"),
+                    QStringLiteral("-o"), path("base.ddx")})
+                .Status,
+            0);
+  ASSERT_EQ(RunCtl({QStringLiteral("rooms"), QStringLiteral("export"), path("a.ddx"),
+                    QStringLiteral("-o"), path("a.csv")})
+                .Status,
+            0);
+  const TRun again =
+      RunCtl({QStringLiteral("rooms"), QStringLiteral("import"), path("a.csv"),
+              QStringLiteral("-o"), path("b.ddx"), QStringLiteral("--into"), path("base.ddx")});
+  ASSERT_EQ(again.Status, 0) << again.Err.toStdString();
+  const TRun shown = RunCtl({QStringLiteral("show"), path("b.ddx")});
+  EXPECT_TRUE(shown.Out.contains(QStringLiteral("MonTime = 33")));
+  EXPECT_TRUE(shown.Out.contains(
+      QStringLiteral("RoomAddr=7 RoomNo=\"\" UserCode=\"\" OwnerName=\"Smith, J\" RouterID=2")));
+  EXPECT_TRUE(
+      shown.Out.contains(QStringLiteral("RoomAddr=8 RoomNo=\"\" UserCode=\"\" "
+                                        "OwnerName=\"Jones\" RouterID=0")));
+}

@@ -122,6 +122,46 @@ const QList<TCtlCommand>& CtlCommands() {
        1,
        {QStringLiteral("--advanced")},
        {QStringLiteral("--count")}},
+      {QStringLiteral("ports"),
+       QStringLiteral("ports [DEVICE...]"),
+       QStringLiteral("List the serial devices of this computer, or the ones given: stable\n"
+                      "by-id name, USB identity, whether this user may open it (with the\n"
+                      "command that mends it when not) and whether another program holds it."),
+       0,
+       -1,
+       {},
+       {}},
+      {QStringLiteral("rooms"),
+       QStringLiteral("rooms export FILE.ddx -o FILE.csv\n"
+                      "  rooms import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
+       QStringLiteral("Write a device file's room table as a spreadsheet file (UTF-8, a\n"
+                      "head line of column captions), or read one (comma or semicolon\n"
+                      "separated; captions in any of the program's languages) into a new\n"
+                      "device file or into a copy of BASE.ddx. Nothing is written when any\n"
+                      "row is refused; each refused row is listed with its line number."),
+       2,
+       2,
+       {},
+       {QStringLiteral("-o"), QStringLiteral("--into")}},
+      {QStringLiteral("cards"),
+       QStringLiteral(
+           "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup]\n"
+           "           | add CARDNO [--user-code NN] | delete CARDNO... | clear [--yes]\n"
+           "           | master [--add N] [--del N] | scan [--count N]"),
+       QStringLiteral("The station's access cards. list: the count, both master cards and\n"
+                      "every user card. backup: save them as a card list file. restore: erase\n"
+                      "the station's user cards and write those of a card list file; the\n"
+                      "station's cards are first saved to an automatic backup in the user's\n"
+                      "data folder (not with --no-backup). add, delete: single user cards\n"
+                      "(user code 00 to 32, default 00). clear: erase every user card.\n"
+                      "restore and clear ask on a terminal, else need --yes. master: print the\n"
+                      "master cards, or set the one for adding and/or deleting. scan: print\n"
+                      "each card held to the station's reader, until N were read or Ctrl+C."),
+       1,
+       -1,
+       {QStringLiteral("--yes"), QStringLiteral("--no-backup")},
+       {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
+        QStringLiteral("--del"), QStringLiteral("--count")}},
   };
   return commands;
 }

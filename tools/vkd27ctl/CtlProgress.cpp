@@ -6,7 +6,13 @@
 
 namespace {
 constexpr int kBarWidth = 30;
+// Most lines a bar gives without a terminal: a thousand cards do not make a thousand lines.
+constexpr int kMaxLines = 50;
+
+int LineTick(int position, int max) {
+  return max > kMaxLines ? position * kMaxLines / max : position;
 }
+}  // namespace
 
 TCtlProgress::TCtlProgress(QTextStream& err, QString command)
     : FErr(err),
@@ -36,7 +42,8 @@ void TCtlProgress::Show(const TProgressState& state) {
     return;
   }
   // A line per step; once the bar would be full, a line per record read.
-  const bool stepped = state.Position != FLastPosition;
+  const bool stepped = LineTick(state.Position, state.Max) != LineTick(FLastPosition, state.Max) ||
+                       (state.Position == state.Max && FLastPosition != state.Max);
   const bool nextRecordAtEnd = state.Position == state.Max && state.Record != FLastRecord;
   if (stepped || nextRecordAtEnd) {
     PrintLine(state);

@@ -5,14 +5,16 @@
 #include <QThread>
 
 #include "CtlLink.h"
-#include "CtlOptions.h"
+#include "common/Errors.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceOpError.h"
 
 namespace {
+
 constexpr int kPortWaitMs = 1000;
 constexpr int kModelWaitMs = 3000;
 constexpr int kLinkedWaitMs = 500;
+
 }  // namespace
 
 bool WaitLinked(const TCommThreadLink& station, int ms) {
@@ -23,21 +25,25 @@ bool WaitLinked(const TCommThreadLink& station, int ms) {
   return station.Linked();
 }
 
-int Connect(TCtlLink& link, const QString& port, const TCommThreadLink& station, QTextStream& err) {
+int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& station,
+            QTextStream& err, QString* model) {
   QString reason;
   if (!link.WaitForPort(kPortWaitMs, &reason)) {
     err << "vkd27ctl: " << reason << '\n';
     return kCtlFailure;
   }
-  const TModelReply model = link.WaitForModel(kModelWaitMs);
-  if (!model) {
-    err << "vkd27ctl: no station answered on " << port << '\n';
+  const TModelReply reply = link.WaitForModel(kModelWaitMs);
+  if (!reply) {
+    err << "vkd27ctl: no station answered on " << options.Port << '\n';
     return kCtlNoStation;
   }
   if (!WaitLinked(station, kLinkedWaitMs)) {
-    err << "vkd27ctl: the station on " << port << " reports the model '" << model->Modal()
+    err << "vkd27ctl: the station on " << options.Port << " reports the model '" << reply->Modal()
         << "', not a VKD27S\n";
     return kCtlFailure;
+  }
+  if (model != nullptr) {
+    *model = reply->Modal();
   }
   return kCtlOk;
 }

@@ -4,17 +4,20 @@
 #include <QString>
 #include <QTextStream>
 
-#include "common/Errors.h"
+#include "CtlOptions.h"
 #include "device/Device_VKD27S.h"
 
-class TCtlLink;
+class EVkdError;
 class TCommThreadLink;
+class TCtlLink;
 
 // What the station commands share: reaching the station, reporting a stop, printing JSON,
 // reading the device file they were given.
 
-// Opens the port and waits for a station of the supported model; the exit status.
-int Connect(TCtlLink& link, const QString& port, const TCommThreadLink& station, QTextStream& err);
+// Opens the port and waits for a station of the supported model; the exit status, kCtlOk
+// when it is linked. model, when given, receives the model the station reported.
+int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& station,
+            QTextStream& err, QString* model = nullptr);
 // Waits up to ms for the station that answered to be taken as linked (supported model).
 bool WaitLinked(const TCommThreadLink& station, int ms);
 

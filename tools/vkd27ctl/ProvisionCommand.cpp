@@ -9,6 +9,7 @@
 #include "CtlStation.h"
 #include "Differences.h"
 #include "DownloadRun.h"
+#include "common/Errors.h"
 #include "ops/CommThreadLink.h"
 #include "ops/Upload.h"
 

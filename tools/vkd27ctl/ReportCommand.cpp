@@ -2,6 +2,7 @@
 
 #include "CtlOptions.h"
 #include "CtlStation.h"
+#include "common/Errors.h"
 #include "lang/LanguageFolder.h"
 #include "report/ConfigReport.h"
 #include "report/ReportPainter.h"

@@ -8,6 +8,7 @@
 #include "Differences.h"
 #include "DownloadRun.h"
 #include "StationJson.h"
+#include "common/Errors.h"
 #include "ops/AccessOps.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
@@ -49,7 +50,7 @@ bool CheckUploadArguments(const TCtlOptions& options, QTextStream& err) {
 
 int RunInfoCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out, QTextStream& err) {
   TCommThreadLink station(link.Thread());
-  if (const int status = Connect(link, options.Port, station, err); status != kCtlOk) {
+  if (const int status = Connect(link, options, station, err); status != kCtlOk) {
     return status;
   }
   TDevice_VKD27S device;
@@ -71,7 +72,7 @@ int RunUploadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& ou
                      QTextStream& err) {
   const QString file = options.Values.value(kOutput);
   TCommThreadLink station(link.Thread());
-  if (const int status = Connect(link, options.Port, station, err); status != kCtlOk) {
+  if (const int status = Connect(link, options, station, err); status != kCtlOk) {
     return status;
   }
   TDevice_VKD27S device;
@@ -102,7 +103,7 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
     return kCtlFailure;
   }
   TCommThreadLink station(link.Thread());
-  if (const int status = Connect(link, options.Port, station, err); status != kCtlOk) {
+  if (const int status = Connect(link, options, station, err); status != kCtlOk) {
     return status;
   }
   const TDownloadPlan plan(options);
@@ -150,7 +151,7 @@ int RunDiffCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out,
     return kCtlFailure;
   }
   TCommThreadLink station(link.Thread());
-  if (const int status = Connect(link, options.Port, station, err); status != kCtlOk) {
+  if (const int status = Connect(link, options, station, err); status != kCtlOk) {
     return status;
   }
   TDevice_VKD27S held;

@@ -6,12 +6,15 @@
 #include <functional>
 #include <memory>
 
+#include "CardCommands.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
 #include "LinkCommands.h"
+#include "PortCommands.h"
 #include "ProvisionCommand.h"
 #include "ReportCommand.h"
+#include "RoomCommands.h"
 #include "StationCommands.h"
 
 namespace {
@@ -28,6 +31,7 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("download"), RunDownloadCommand},
       {QStringLiteral("diff"), RunDiffCommand},
       {QStringLiteral("provision"), RunProvisionCommand},
+      {QStringLiteral("cards"), RunCardsCommand},
   };
   return handlers;
 }
@@ -41,6 +45,12 @@ int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& er
     status = RunReportCommand(
         options.Args.at(0), options.Values.value(QStringLiteral("-o")),
         options.Values.value(QStringLiteral("--language"), QStringLiteral("ENU")), out, err);
+  } else if (options.Command == QLatin1String("ports")) {
+    status = RunPortsCommand(options.Args, options.Json, out);
+  } else if (options.Command == QLatin1String("rooms")) {
+    status = RunRoomsCommand(options.Args.at(0), options.Args.at(1),
+                             options.Values.value(QStringLiteral("-o")),
+                             options.Values.value(QStringLiteral("--into")), out, err);
   } else if (options.Command == QLatin1String("set")) {
     status = RunSetCommand(options.Args.at(0), options.Args.mid(1),
                            options.Values.value(QStringLiteral("-o")), out, err);
@@ -68,6 +78,9 @@ bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
       options.Values.value(QStringLiteral("-o")).isEmpty()) {
     err << "vkd27ctl: report needs the PDF file to write: -o FILE.pdf\n";
     return false;
+  }
+  if (options.Command == QLatin1String("cards")) {
+    return CheckCardsArguments(options, err);
   }
   return true;
 }

@@ -1,0 +1,177 @@
+// The Access Control page's "Device Operation" sub-page: the seven sequences on the
+// station's card store.
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/MessageBoxes.h"
+#include "lang/LanguageStr.h"
+#include "ops/AccessOps.h"
+#include "ops/CardBackup.h"
+#include "ops/CardOps.h"
+#include "ops/DeviceOpError.h"
+#include "ui/AccessCardInputForm.h"
+#include "ui/CardViewForm.h"
+#include "ui/DefDeviceWorkFrame.h"
+#include "ui/ErrorText.h"
+#include "ui/FrameLink.h"
+#include "ui/MCardSettingForm.h"
+
+namespace {
+
+const QString kAccessFilter = QStringLiteral("Access Card File(*.acd);;All File(*.*)");
+const TFileDialogOptions kSaveAccessDialog{QStringLiteral("Save"), kAccessFilter,
+                                           QStringLiteral("acd"), QString()};
+const TFileDialogOptions kOpenAccessDialog{QStringLiteral("Open"), kAccessFilter,
+                                           QStringLiteral("acd"), QString()};
+
+// The model a station of the supported kind reports when none has been read yet.
+const QString kDefaultModel = QStringLiteral("VKD27S");
+
+}  // namespace
+
+void TDefDeviceWorkFrame::CheckDeviceLinked() {
+  if (!FLink->Linked()) {
+    ShowErrorAndAbort(LangText("APP_DeviceOnlineError"));
+  }
+}
+
+void TDefDeviceWorkFrame::CheckAccessSupport() {
+  RunDeviceOperation([this] { ::CheckAccessSupport(*FLink); });
+}
+
+std::optional<TCardStore> TDefDeviceWorkFrame::UploadCards() {
+  std::optional<TCardStore> store;
+  RunDeviceOperation([&] {
+    TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+    store = UploadCardList(*FLink, progress);
+  });
+  return store;
+}
+
+bool TDefDeviceWorkFrame::ShowCardList(TCardListMode mode, const TCardList& cards,
+                                       const QString& mcardAdd, const QString& mcardDel) {
+  window()->setFocus();
+  TCardViewForm dialog(window(), *FLink);
+  dialog.SetCardList(cards);
+  dialog.SetMasterCards(mcardAdd, mcardDel);
+  dialog.SetDeleted(mode == TCardListMode::Delete);
+  if (mode != TCardListMode::Download) {
+    // Only a Close button, where Cancel was.
+    dialog.Btn_OK()->setText(LangText("APP_Close"));
+    dialog.Btn_Cancel()->setVisible(false);
+  }
+  return dialog.exec() == QDialog::Accepted;
+}
+
+QString TDefDeviceWorkFrame::AskSaveAccessFile() {
+  const QString file = MessageBoxes().SaveFileName(kSaveAccessDialog);
+  if (file.isEmpty() || !QFileInfo::exists(file)) {
+    return file;
+  }
+  return ConfirmYesNo(
+             QString(LangText("APP_ConfirmReplaceFile")).replace(QLatin1String("%s"), file))
+             ? file
+             : QString();
+}
+
+void TDefDeviceWorkFrame::Btn_BackupAccessClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  const QString file = AskSaveAccessFile();
+  if (file.isEmpty()) {
+    return;
+  }
+  const std::optional<TCardStore> store = UploadCards();
+  if (!store) {
+    return;
+  }
+  try {
+    TDevice_VKD27S::SaveCardList(store->Cards, store->MCard_Add, store->MCard_Del, file);
+  } catch (const EVkdError& error) {
+    ShowErrorAndAbort(ErrorText(error));
+  }
+  ShowInfo(LangText("APP_BackupComplete"));
+}
+
+void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  const QString file = MessageBoxes().OpenFileName(kOpenAccessDialog);
+  if (file.isEmpty()) {
+    return;
+  }
+  QString mcardAdd;
+  QString mcardDel;
+  TCardList cards;
+  try {
+    cards = TDevice_VKD27S::LoadCardList(file, mcardAdd, mcardDel);
+  } catch (const EVkdError& error) {
+    ShowErrorAndAbort(ErrorText(error));
+  }
+  if (!ShowCardList(TCardListMode::Download, cards, mcardAdd, mcardDel)) {
+    return;
+  }
+  const QString model = FDevice->Model().isEmpty() ? kDefaultModel : FDevice->Model();
+  RunDeviceOperation([&] {
+    TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+    RestoreCardList(*FLink, cards, CardBackupFolder(), model, progress);
+  });
+  ShowInfo(LangText("APP_RestoreSucc"));
+}
+
+void TDefDeviceWorkFrame::Btn_AddAccessClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  TAccessCardInputForm dialog(window(), *FLink, FDevice->MCard_Add(), FDevice->MCard_Del());
+  do {
+    dialog.Edit_CardNo()->clear();
+  } while (dialog.exec() == QDialog::Accepted);
+}
+
+void TDefDeviceWorkFrame::Btn_DeleteAccessClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  if (const std::optional<TCardStore> store = UploadCards()) {
+    ShowCardList(TCardListMode::Delete, store->Cards, store->MCard_Add, store->MCard_Del);
+  }
+}
+
+void TDefDeviceWorkFrame::Btn_ViewCardClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  if (const std::optional<TCardStore> store = UploadCards()) {
+    ShowCardList(TCardListMode::View, store->Cards, store->MCard_Add, store->MCard_Del);
+  }
+}
+
+void TDefDeviceWorkFrame::Btn_ClearCardClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  if (!ConfirmYesNo(LangText("APP_ConfirmClearAccessData"))) {
+    return;
+  }
+  RunDeviceOperation([this] { ClearDeviceCards(*FLink); });
+  ShowInfo(LangText("APP_ClearAccessDataSucc"));
+}
+
+void TDefDeviceWorkFrame::Btn_SettingManangerCardClick() {
+  CheckDeviceLinked();
+  QString mcardAdd;
+  QString mcardDel;
+  bool haveAccess = false;
+  RunDeviceOperation([&] {
+    const auto info = ReadAccessInfo(*FLink);
+    haveAccess = info->HavAccess();
+    mcardAdd = info->MCard_Add();
+    mcardDel = info->MCard_Del();
+  });
+  if (!haveAccess) {
+    ShowErrorAndAbort(LangText("APP_NotSupportAccess"));
+  }
+  TMCardSettingForm dialog(window(), *FLink);
+  dialog.Edit_CardAdd()->setText(mcardAdd);
+  dialog.Edit_CardDel()->setText(mcardDel);
+  dialog.exec();
+}

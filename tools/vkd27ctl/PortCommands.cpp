@@ -1,0 +1,86 @@
+#include "PortCommands.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "CtlOptions.h"
+#include "link/SerialPortFacts.h"
+
+namespace {
+
+QJsonObject FactsJson(const TSerialPortFacts& f) {
+  QJsonObject o{{QStringLiteral("device"), f.Device},
+                {QStringLiteral("exists"), f.Exists},
+                {QStringLiteral("stableName"), f.StableName},
+                {QStringLiteral("vendorId"), f.VendorId},
+                {QStringLiteral("productId"), f.ProductId},
+                {QStringLiteral("maker"), f.Maker},
+                {QStringLiteral("product"), f.Product},
+                {QStringLiteral("serialNumber"), f.SerialNumber},
+                {QStringLiteral("openable"), f.Openable},
+                {QStringLiteral("held"), f.Held}};
+  if (!f.Openable && f.Exists) {
+    o.insert(QStringLiteral("fix"), f.Fix);
+    o.insert(QStringLiteral("fixNeedsLogin"), f.FixNeedsLogin);
+  }
+  return o;
+}
+
+QString FixText(const TSerialPortFacts& f) {
+  if (!f.FixNeedsLogin) {
+    return f.Fix;
+  }
+  return f.Fix.isEmpty() ? QStringLiteral("log out and in again")
+                         : f.Fix + QStringLiteral(", then log out and in again");
+}
+
+void PrintFacts(const TSerialPortFacts& f, QTextStream& out) {
+  out << f.Device << '\n';
+  if (!f.Exists) {
+    out << "  no such device\n";
+    return;
+  }
+  if (!f.StableName.isEmpty()) {
+    out << "  stable name: " << f.StableName << '\n';
+  }
+  if (const QString usb = UsbIdentityText(f); !usb.isEmpty()) {
+    out << "  device:      " << usb << '\n';
+  }
+  out << "  access:      " << (f.Openable ? "this user may open it" : "this user may not open it")
+      << '\n';
+  if (!f.Openable) {
+    out << "  fix:         " << FixText(f) << '\n';
+  }
+  out << "  in use:      " << (f.Held ? "another program holds it" : "no other program holds it")
+      << '\n';
+}
+
+}  // namespace
+
+int RunPortsCommand(const QStringList& devices, bool json, QTextStream& out) {
+  QList<TSerialPortFacts> ports;
+  if (devices.isEmpty()) {
+    ports = PresentSerialPorts();
+  } else {
+    for (const QString& device : devices) {
+      ports.append(SerialPortFactsOf(device));
+    }
+  }
+  bool allExist = true;
+  QJsonArray array;
+  for (const TSerialPortFacts& f : ports) {
+    allExist = allExist && f.Exists;
+    if (json) {
+      array.append(FactsJson(f));
+    } else {
+      PrintFacts(f, out);
+    }
+  }
+  if (json) {
+    out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+  } else if (ports.isEmpty()) {
+    out << "no serial devices found\n";
+  }
+  return allExist ? kCtlOk : kCtlFailure;
+}

@@ -1,0 +1,106 @@
+#include "RoomCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "CtlOptions.h"
+#include "common/Errors.h"
+#include "device/Device_VKD27S.h"
+#include "device/RoomTableCsv.h"
+#include "ops/RoomCsvCaptions.h"
+
+namespace {
+
+// The largest spreadsheet file taken: far above 128 rows of five short cells.
+constexpr qint64 kMaxCsvSize = 1024 * 1024;
+
+bool LoadDevice(const QString& file, TDevice_VKD27S& device, QTextStream& err) {
+  if (!QFileInfo(file).isFile()) {
+    err << file << ": no such file" << Qt::endl;
+    return false;
+  }
+  try {
+    device.LoadFromFile(file);
+    return true;
+  } catch (const EVkdError& error) {
+    err << file << ": " << error.Message() << Qt::endl;
+    return false;
+  }
+}
+
+int Export(const QString& file, const QString& outFile, QTextStream& out, QTextStream& err) {
+  TDevice_VKD27S device;
+  if (!LoadDevice(file, device, err)) {
+    return kCtlFailure;
+  }
+  QSaveFile csv(outFile);
+  if (!csv.open(QIODevice::WriteOnly) ||
+      csv.write(WriteRoomTableCsv(device.NameList(), EnglishRoomCsvCaptions(), u',')) < 0 ||
+      !csv.commit()) {
+    err << outFile << ": " << csv.errorString() << Qt::endl;
+    return kCtlFailure;
+  }
+  out << "Saved " << device.NameList().size() << " rows to " << outFile << Qt::endl;
+  return kCtlOk;
+}
+
+int Import(const QString& file, const QString& outFile, const QString& baseFile, QTextStream& out,
+           QTextStream& err) {
+  QFile csv(file);
+  if (!csv.open(QIODevice::ReadOnly)) {
+    err << file << ": " << csv.errorString() << Qt::endl;
+    return kCtlFailure;
+  }
+  if (csv.size() > kMaxCsvSize) {
+    err << file << ": too big for a room table" << Qt::endl;
+    return kCtlFailure;
+  }
+  TRoomCsvImport read =
+      ReadRoomTableCsv(csv.readAll(), KnownRoomCsvCaptions(), EnglishRoomCsvCaptions());
+  if (!read.Error.isEmpty()) {
+    err << file << ": " << read.Error << Qt::endl;
+    return kCtlFailure;
+  }
+  if (!read.Refused.isEmpty()) {
+    err << file << ": nothing imported, " << read.Refused.size() << " rows refused" << Qt::endl;
+    for (const QString& refusal : read.Refused) {
+      err << "  " << refusal << Qt::endl;
+    }
+    return kCtlFailure;
+  }
+  TDevice_VKD27S device;
+  if (!baseFile.isEmpty() && !LoadDevice(baseFile, device, err)) {
+    return kCtlFailure;
+  }
+  const qsizetype count = read.Rows.size();
+  device.SetNameList(read.Rows);
+  try {
+    device.SaveToFile(outFile);
+  } catch (const EVkdError& error) {
+    err << outFile << ": " << error.Message() << Qt::endl;
+    return kCtlFailure;
+  }
+  out << "Saved " << count << " rows to " << outFile << Qt::endl;
+  return kCtlOk;
+}
+
+}  // namespace
+
+int RunRoomsCommand(const QString& action, const QString& file, const QString& outFile,
+                    const QString& baseFile, QTextStream& out, QTextStream& err) {
+  if (outFile.isEmpty()) {
+    err << "vkd27ctl: rooms " << action << " needs -o FILE" << Qt::endl;
+    return kCtlUsage;
+  }
+  if (action == QLatin1String("export") && baseFile.isEmpty()) {
+    return Export(file, outFile, out, err);
+  }
+  if (action == QLatin1String("import")) {
+    return Import(file, outFile, baseFile, out, err);
+  }
+  err << "vkd27ctl: usage: rooms export FILE.ddx -o FILE.csv | rooms import FILE.csv -o "
+         "FILE.ddx [--into BASE.ddx]"
+      << Qt::endl;
+  return kCtlUsage;
+}
