@@ -1,5 +1,6 @@
 #include "ops/DeviceCompare.h"
 
+#include <QMap>
 #include <algorithm>
 #include <span>
 
@@ -117,6 +118,38 @@ void CompareRoomTables(const TNameList& wanted, const TNameList& held,
 }
 
 }  // namespace
+
+std::vector<TDifference> CompareCardLists(const TCardList& wanted, const TCardList& held) {
+  const auto text = [](const TCardItem& card) {
+    return card.CardNo() + QLatin1Char(' ') + card.UserCode();
+  };
+  const auto userCodes = [](const TCardList& cards) {
+    QMap<QString, QString> codes;
+    for (int i = 0; i < cards.Count(); ++i) {
+      codes.insert(cards.Object(i)->CardNo(), cards.Object(i)->UserCode());
+    }
+    return codes;
+  };
+  const QMap<QString, QString> heldCodes = userCodes(held);
+  const QMap<QString, QString> wantedCodes = userCodes(wanted);
+  std::vector<TDifference> out;
+  for (int i = 0; i < wanted.Count(); ++i) {
+    const TCardItem& card = *wanted.Object(i);
+    const auto found = heldCodes.constFind(card.CardNo());
+    if (found == heldCodes.constEnd()) {
+      out.push_back({QStringLiteral("Card"), 0, text(card), std::nullopt});
+    } else if (*found != card.UserCode()) {
+      out.push_back(
+          {QStringLiteral("Card"), 0, text(card), card.CardNo() + QLatin1Char(' ') + *found});
+    }
+  }
+  for (int i = 0; i < held.Count(); ++i) {
+    if (!wantedCodes.contains(held.Object(i)->CardNo())) {
+      out.push_back({QStringLiteral("Card"), 0, std::nullopt, text(*held.Object(i))});
+    }
+  }
+  return out;
+}
 
 QString RoomRowText(const TNameListItem& row) {
   return QStringLiteral("UserCode=%1 OwnerName=\"%2\" RoomAddr=%3 RouterID=%4 GatewayID=%5")

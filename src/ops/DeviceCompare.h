@@ -37,5 +37,9 @@ struct TDifference {
 std::vector<TDifference> CompareDevices(const TDevice_VKD27S& wanted, const TDevice_VKD27S& held,
                                         const TCompareScope& scope = {});
 
+// Cards of wanted the held list lacks or holds with another user code, then cards only held
+// has, each as a difference named "Card" with the card number and user code as values.
+std::vector<TDifference> CompareCardLists(const TCardList& wanted, const TCardList& held);
+
 // The room table row as one line: user code, owner name and the three numbers.
 QString RoomRowText(const TNameListItem& row);

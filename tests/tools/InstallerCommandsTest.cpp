@@ -200,3 +200,26 @@ TEST_F(InstallerCommandsTest, ProvisionRefusesABadCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstallerCommandsTest, CardsRestoreVerifyReadsTheCardStoreBack) {
+  StartSim();
+  TCardList cards;
+  for (const char* number : {"10000001", "10000002", "10000003"}) {
+    auto card = std::make_unique<TCardItem>();
+    card->SetCardNo(QLatin1String(number));
+    card->SetUserCode(QStringLiteral("05"));
+    cards.Add(QLatin1String(number), std::move(card));
+  }
+  const QString file = FDir.filePath(QStringLiteral("cards.acd"));
+  TDevice_VKD27S::SaveCardList(cards, QStringLiteral("00000000"), QStringLiteral("00000000"), file);
+
+  const CtlRun run = Run({"cards", "restore", file, "--yes", "--no-backup", "--verify"});
+  EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+  EXPECT_TRUE(run.Out.contains("verified: the station holds the 3 cards written"))
+      << run.Out.toStdString();
+  FSim->WithStation([](TSimStation& s) { EXPECT_EQ(s.Cards.size(), 3); });
+}
+
+}  // namespace

@@ -145,7 +145,7 @@ const QList<TCtlCommand>& CtlCommands() {
        {QStringLiteral("-o"), QStringLiteral("--into")}},
       {QStringLiteral("cards"),
        QStringLiteral(
-           "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup]\n"
+           "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup] [--verify]\n"
            "           | add CARDNO [--user-code NN] | delete CARDNO... | clear [--yes]\n"
            "           | master [--add N] [--del N] | scan [--count N]"),
        QStringLiteral("The station's access cards. list: the count, both master cards and\n"
@@ -156,10 +156,12 @@ const QList<TCtlCommand>& CtlCommands() {
                       "(user code 00 to 32, default 00). clear: erase every user card.\n"
                       "restore and clear ask on a terminal, else need --yes. master: print the\n"
                       "master cards, or set the one for adding and/or deleting. scan: print\n"
-                      "each card held to the station's reader, until N were read or Ctrl+C."),
+                      "each card held to the station's reader, until N were read or Ctrl+C.\n"
+                      "restore --verify reads the card store back and lists the cards the\n"
+                      "station does not hold as written (exit status 4)."),
        1,
        -1,
-       {QStringLiteral("--yes"), QStringLiteral("--no-backup")},
+       {QStringLiteral("--yes"), QStringLiteral("--no-backup"), QStringLiteral("--verify")},
        {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
         QStringLiteral("--del"), QStringLiteral("--count")}},
   };
