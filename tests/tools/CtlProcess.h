@@ -17,10 +17,15 @@ inline QString CtlProgram() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/vkd27ctl");
 }
 
-inline CtlRun RunCtl(const QStringList& args, int timeoutMs = 30000) {
+// dataHome: the user's data folder for the run (where card backups go); empty: the user's.
+inline CtlRun RunCtl(const QStringList& args, int timeoutMs = 30000,
+                     const QString& dataHome = QString()) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  if (!dataHome.isEmpty()) {
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+  }
   process.setProcessEnvironment(environment);
   process.start(CtlProgram(), args);
   if (!process.waitForFinished(timeoutMs)) {

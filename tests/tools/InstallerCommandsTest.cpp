@@ -2,6 +2,8 @@
 // station.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,7 +37,8 @@ class InstallerCommandsTest : public testing::Test {
   }
 
   CtlRun Run(const QStringList& args, int timeoutMs = 30000) {
-    CtlRun run = RunCtl(QStringList{QStringLiteral("--port"), FSim->PortPath()} + args, timeoutMs);
+    CtlRun run = RunCtl(QStringList{QStringLiteral("--port"), FSim->PortPath()} + args, timeoutMs,
+                        FDir.filePath(QStringLiteral("data")));
     EXPECT_NE(run.Status, -1) << "vkd27ctl did not finish";
     return run;
   }
@@ -45,6 +48,21 @@ class InstallerCommandsTest : public testing::Test {
     const QString file = FDir.filePath(QStringLiteral("station.ddx"));
     const CtlRun run = Run({"upload", "-o", file});
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    return file;
+  }
+
+  // A card list file of three cards.
+  QString CardFile() const {
+    TCardList cards;
+    for (const char* number : {"10000001", "10000002", "10000003"}) {
+      auto card = std::make_unique<TCardItem>();
+      card->SetCardNo(QLatin1String(number));
+      card->SetUserCode(QStringLiteral("05"));
+      cards.Add(QLatin1String(number), std::move(card));
+    }
+    const QString file = FDir.filePath(QStringLiteral("cards.acd"));
+    TDevice_VKD27S::SaveCardList(cards, QStringLiteral("00000000"), QStringLiteral("00000000"),
+                                 file);
     return file;
   }
 
@@ -165,7 +183,7 @@ TEST_F(InstallerCommandsTest, ProvisionWritesStationAfterStation) {
   const QString file = EditedFile(Uploaded(), FDir.filePath(QStringLiteral("edited.ddx")), 45);
   FSim->ClearHistory();
 
-  const CtlRun run = Run({"provision", file, "--count", "2"}, 60000);
+  const CtlRun run = Run({"provision", file, "--cards", CardFile(), "--count", "2"}, 60000);
   EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
   EXPECT_EQ(run.Out,
             "station 1: VKD27S, VKD27S-HW1.2 V2.05, done\n"
@@ -177,7 +195,16 @@ TEST_F(InstallerCommandsTest, ProvisionWritesStationAfterStation) {
     EXPECT_EQ(s.Serial, "2401000002");
     EXPECT_EQ(s.MonTime, 45);
     EXPECT_EQ(s.RoomTable.size(), 4u);
+    EXPECT_EQ(s.Cards.size(), 3);
   });
+  // Each station's own cards were saved before they were replaced.
+  int backups = 0;
+  for (QDirIterator it(FDir.filePath(QStringLiteral("data")), {QStringLiteral("*.acd")},
+                       QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext(); it.next()) {
+    ++backups;
+  }
+  EXPECT_EQ(backups, 2);
 }
 
 TEST_F(InstallerCommandsTest, ProvisionReportsAFailingStationAndGoesOn) {
@@ -205,16 +232,7 @@ namespace {
 
 TEST_F(InstallerCommandsTest, CardsRestoreVerifyReadsTheCardStoreBack) {
   StartSim();
-  TCardList cards;
-  for (const char* number : {"10000001", "10000002", "10000003"}) {
-    auto card = std::make_unique<TCardItem>();
-    card->SetCardNo(QLatin1String(number));
-    card->SetUserCode(QStringLiteral("05"));
-    cards.Add(QLatin1String(number), std::move(card));
-  }
-  const QString file = FDir.filePath(QStringLiteral("cards.acd"));
-  TDevice_VKD27S::SaveCardList(cards, QStringLiteral("00000000"), QStringLiteral("00000000"), file);
-
+  const QString file = CardFile();
   const CtlRun run = Run({"cards", "restore", file, "--yes", "--no-backup", "--verify"});
   EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
   EXPECT_TRUE(run.Out.contains("verified: the station holds the 3 cards written"))

@@ -112,16 +112,17 @@ const QList<TCtlCommand>& CtlCommands() {
        {},
        {}},
       {QStringLiteral("provision"),
-       QStringLiteral("provision FILE.ddx [--advanced] [--count N]"),
+       QStringLiteral("provision FILE.ddx [--cards FILE.acd] [--advanced] [--count N]"),
        QStringLiteral("Write one device file to many stations in turn: wait for a station,\n"
-                      "write the file (as download, --advanced included), verify it, print\n"
+                      "write the file (as download, --advanced included) and the cards of\n"
+                      "--cards (as cards restore, with the automatic backup), verify, print\n"
                       "\"station N: model, identity, done\" or what failed, then wait until it\n"
                       "is disconnected and the next one answers; until N stations are done or\n"
                       "Ctrl-C. Exit status 0 when every station was written, 1 otherwise."),
        1,
        1,
        {QStringLiteral("--advanced")},
-       {QStringLiteral("--count")}},
+       {QStringLiteral("--count"), QStringLiteral("--cards")}},
       {QStringLiteral("ports"),
        QStringLiteral("ports [DEVICE...]"),
        QStringLiteral("List the serial devices of this computer, or the ones given: stable\n"

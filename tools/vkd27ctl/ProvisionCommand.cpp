@@ -3,6 +3,7 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <optional>
 
 #include "CtlLink.h"
 #include "CtlProgress.h"
@@ -10,7 +11,10 @@
 #include "Differences.h"
 #include "DownloadRun.h"
 #include "common/Errors.h"
+#include "ops/CardBackup.h"
+#include "ops/CardOps.h"
 #include "ops/CommThreadLink.h"
+#include "ops/DeviceCompare.h"
 #include "ops/Upload.h"
 
 namespace {
@@ -18,6 +22,13 @@ namespace {
 constexpr int kPortWaitMs = 1000;
 constexpr int kPollMs = 100;
 constexpr int kLinkedWaitMs = 500;
+
+// What every station gets.
+struct TProvisionWork {
+  TDevice_VKD27S File;
+  TDownloadPlan Plan;
+  std::optional<TCardList> Cards;  // with --cards
+};
 
 // Set by Ctrl-C: the station being written is finished, then the loop ends.
 std::atomic<bool> gStopRequested{false};
@@ -71,9 +82,23 @@ QString Identity(const TDevice_VKD27S& device) {
   return QStringLiteral("%1 %2").arg(device.HDVersion().trimmed(), device.SoftVersion().trimmed());
 }
 
+// Replaces the station's cards by the list, with the automatic backup of those it held,
+// and reads them back; the differences.
+std::vector<TDifference> WriteCards(TCommThreadLink& station, const TCardList& cards,
+                                    const QString& model, int n, QTextStream& err) {
+  TCtlProgress progress(err, QStringLiteral("station %1 cards").arg(n));
+  RestoreCardList(station, cards, CardBackupFolder(), model, progress.Progress());
+  progress.Done();
+  TOpProgress quiet;
+  const std::optional<TCardStore> held = UploadCardList(station, quiet);
+  return held ? CompareCardLists(cards, held->Cards) : CompareCardLists(cards, TCardList());
+}
+
 // Writes and verifies the linked station; the end of its line: "done" or what failed.
-QString ProvisionStation(TCommThreadLink& station, const TDevice_VKD27S& file,
-                         const TDownloadPlan& plan, int n, QString& identity, QTextStream& err) {
+QString ProvisionStation(TCommThreadLink& station, const TProvisionWork& work, int n,
+                         QString& identity, QTextStream& err) {
+  const TDevice_VKD27S& file = work.File;
+  const TDownloadPlan& plan = work.Plan;
   try {
     TDevice_VKD27S info;
     ReadDeviceInfo(station, info);
@@ -81,9 +106,15 @@ QString ProvisionStation(TCommThreadLink& station, const TDevice_VKD27S& file,
     if (!AcceptLostCharacters(file, plan, station.ParamVer(), err)) {
       return QStringLiteral("failed: texts the station's code page cannot hold, nothing written");
     }
-    TCtlProgress progress(err, QStringLiteral("station %1").arg(n));
-    const TDownloadOutcome outcome = RunDownload(station, file, plan, progress.Progress());
-    progress.Done();
+    TDownloadOutcome outcome;
+    {
+      TCtlProgress progress(err, QStringLiteral("station %1").arg(n));
+      outcome = RunDownload(station, file, plan, progress.Progress());
+      progress.Done();
+    }
+    if (outcome.Differences.empty() && work.Cards) {
+      outcome.Differences = WriteCards(station, *work.Cards, info.Model(), n, err);
+    }
     if (!outcome.Differences.empty()) {
       err << "vkd27ctl: station " << n << " holds other values than were written:\n";
       PrintDifferences(outcome.Differences, err);
@@ -108,12 +139,20 @@ int RunProvisionCommand(TCtlLink& link, const TCtlOptions& options, QTextStream&
       return kCtlUsage;
     }
   }
-  TDevice_VKD27S file;
-  if (!LoadDeviceFile(options.Args.value(0), file, err)) {
+  TProvisionWork work{{}, TDownloadPlan(options), std::nullopt};
+  work.Plan.Verify = true;
+  if (!LoadDeviceFile(options.Args.value(0), work.File, err)) {
     return kCtlFailure;
   }
-  TDownloadPlan plan(options);
-  plan.Verify = true;
+  if (const QString cards = options.Values.value(QStringLiteral("--cards")); !cards.isEmpty()) {
+    try {
+      QString add, del;
+      work.Cards = TDevice_VKD27S::LoadCardList(cards, add, del);
+    } catch (const EVkdError& e) {
+      err << "vkd27ctl: " << cards << ": " << e.Message() << '\n';
+      return kCtlFailure;
+    }
+  }
   QString reason;
   if (!link.WaitForPort(kPortWaitMs, &reason)) {
     err << "vkd27ctl: " << reason << '\n';
@@ -133,7 +172,7 @@ int RunProvisionCommand(TCtlLink& link, const TCtlOptions& options, QTextStream&
     ++n;
     QString identity = QStringLiteral("unknown");
     const QString result = WaitLinked(station, kLinkedWaitMs)
-                               ? ProvisionStation(station, file, plan, n, identity, err)
+                               ? ProvisionStation(station, work, n, identity, err)
                                : QStringLiteral("failed: not a VKD27S");
     done += result == QLatin1String("done") ? 1 : 0;
     out << "station " << n << ": " << model->Modal().trimmed() << ", " << identity << ", " << result
