@@ -232,7 +232,34 @@ void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_poi
     --FCorruptModel;
     CorruptChecksum(frame);
   }
-  Schedule(replyDue, frame);
+  ScheduleReply(replyDue, frame);
+}
+
+void TDoorStationSim::ScheduleReply(Clock::time_point due, QByteArray frame) {
+  if (FSpoilReplies <= 0) {
+    Schedule(due, frame);
+    return;
+  }
+  --FSpoilReplies;
+  const qsizetype n = frame.size();
+  switch (FReplyFault) {
+    case TReplyFault::Truncated:
+      frame.chop(2);
+      break;
+    case TReplyFault::LengthNotPacked:
+      frame[2] = frame[3] = '\x3A';
+      break;
+    case TReplyFault::LengthOversized:
+      frame[2] = frame[3] = static_cast<char>(0x30 + 0x99);  // 9999
+      break;
+    case TReplyFault::EscapeAtEnd:
+      frame[n - 1] = static_cast<char>(Proto::kStartMarker);
+      break;
+    case TReplyFault::VanishMidway:
+      Schedule(due, frame.left(n / 2), true);
+      return;
+  }
+  Schedule(due, frame);
 }
 
 QByteArray TDoorStationSim::OutgoingFrame(quint8 code, const QByteArray& payload) {
@@ -248,10 +275,10 @@ QByteArray TDoorStationSim::OutgoingFrame(quint8 code, const QByteArray& payload
   return frame;
 }
 
-void TDoorStationSim::Schedule(Clock::time_point due, const QByteArray& bytes) {
+void TDoorStationSim::Schedule(Clock::time_point due, const QByteArray& bytes, bool vanishAfter) {
   const auto pos = std::upper_bound(FSchedule.begin(), FSchedule.end(), due,
                                     [](const auto& d, const TPending& p) { return d < p.Due; });
-  FSchedule.insert(pos, TPending{due, bytes});
+  FSchedule.insert(pos, TPending{due, bytes, vanishAfter});
 }
 
 void TDoorStationSim::SendDue() {
@@ -266,6 +293,13 @@ void TDoorStationSim::SendDue() {
       FSchedule.pop_front();
     }
     SendPaced(item.Bytes, std::max(item.Due, FOutClock));
+    if (item.VanishAfter) {
+      FPort.Close();
+      FReader.Reset();
+      std::lock_guard lock(FMutex);
+      FSchedule.clear();
+      return;
+    }
   }
 }
 
@@ -335,6 +369,12 @@ void TDoorStationSim::SetReplyDelay(int ms) {
   FReplyDelayMs = ms;
 }
 
+void TDoorStationSim::SpoilReplies(int replies, TReplyFault fault) {
+  std::lock_guard lock(FMutex);
+  FSpoilReplies = replies;
+  FReplyFault = fault;
+}
+
 void TDoorStationSim::SetRefuse(bool refuse) {
   std::lock_guard lock(FMutex);
   FRefuse = refuse;
@@ -386,6 +426,12 @@ bool TDoorStationSim::Return(QString* error) {
     *error = reason;
   }
   return ok;
+}
+
+bool TDoorStationSim::Present() {
+  bool open = false;
+  RunOnSimThread([&] { open = FPort.IsOpen(); });
+  return open;
 }
 
 std::vector<TSimReceived> TDoorStationSim::Received() const {

@@ -41,6 +41,15 @@ struct TSimReceived {
   QByteArray Payload;
 };
 
+// How the next data replies are spoilt on the line.
+enum class TReplyFault {
+  Truncated,        // the last two bytes (checksum and end marker) never come
+  LengthNotPacked,  // the length bytes are not packed decimal
+  LengthOversized,  // the length claims 9999 payload bytes
+  EscapeAtEnd,      // a lone marker byte takes the end marker's place
+  VanishMidway,     // half the reply, then the line closes as an unplugged adapter's
+};
+
 // A door station on its own thread behind a serial line. It answers probes and frames as
 // the real one does, at the real line speed, from the in-memory TSimStation; faults can be
 // switched on from any thread.
@@ -64,11 +73,13 @@ class TDoorStationSim {
   void SendGarbageBefore(int frames, const QByteArray& garbage = "\x55\xAA\x0B");
   void ReplyWithOtherCode(int replies);  // the next replies come first with another code
   void SetReplyDelay(int ms);            // extra wait before every data reply
-  void SetRefuse(bool refuse);           // success code "0" and nothing changes
+  void SpoilReplies(int replies, TReplyFault fault);
+  void SetRefuse(bool refuse);  // success code "0" and nothing changes
   void SetAnswerProbes(bool answer);
   void SetTraceRate(double perSecond);
   void Vanish();                          // closes the line as an unplugged adapter would
   bool Return(QString* error = nullptr);  // back on the same link path
+  bool Present();                         // the line is open
 
   // Station-side events.
   void PresentCard(quint32 cardNo);
@@ -89,6 +100,7 @@ class TDoorStationSim {
   struct TPending {
     Clock::time_point Due;
     QByteArray Bytes;
+    bool VanishAfter = false;
   };
 
   void Run();
@@ -98,7 +110,8 @@ class TDoorStationSim {
   // False while no station is on the line; swaps in the next station when it is time.
   bool StationPresent(const TStationInput& input, Clock::time_point at);
   QByteArray OutgoingFrame(quint8 code, const QByteArray& payload);
-  void Schedule(Clock::time_point due, const QByteArray& bytes);
+  void Schedule(Clock::time_point due, const QByteArray& bytes, bool vanishAfter = false);
+  void ScheduleReply(Clock::time_point due, QByteArray frame);
   void SendDue();
   void SendPaced(const QByteArray& bytes, Clock::time_point start);
   void MaybeTrace();
@@ -123,6 +136,8 @@ class TDoorStationSim {
   int FProbes = 0;
   int FDropAcks = 0, FCorrupt = 0, FCorruptModel = 0, FGarbageFrames = 0, FOtherCode = 0,
       FReplyDelayMs = 0;
+  int FSpoilReplies = 0;
+  TReplyFault FReplyFault = TReplyFault::Truncated;
   QByteArray FGarbage;
   bool FRefuse = false, FAnswerProbes = true;
   double FTraceRate = 0;

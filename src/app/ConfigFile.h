@@ -2,24 +2,13 @@
 
 #include <QString>
 
-// Config.xml: the serial port and the interface language, kept between runs.
-//
-//   <Root>
-//     <ComPort PortNum="1" BaudRate="9615"/>
-//     <Language Language="ENU"/>
-//   </Root>
-//
-// UTF-8 without a declaration, two-space indent, CR LF line ends. ComPort may carry a
-// Device attribute (a serial device chosen by path); it is written only when one was chosen,
-// so the default file stays exactly as above.
+#include "common/ConfigXml.h"
+
+// Config.xml in its place, feeding the program-wide settings (the contents: ConfigXml.h).
 
 // Where Config.xml lives: beside the program, or in the user's configuration folder when
 // the program's folder cannot be written (an installed program).
 QString ConfigFilePath();
-
-// The file's whole text for these values.
-QByteArray ConfigFileText(int portNum, int baudRate, const QString& languageCode,
-                          const QString& devicePath);
 
 // Writes a default Config.xml when there is none: port 1, 9615 bit/s, and the language of
 // localeCode when it is a language of the table whose file lies beside the program, else

@@ -3,17 +3,37 @@
 TDatasetTableModel::TDatasetTableModel(TMySimpleADODataset* dataSet, QObject* parent)
     : QAbstractTableModel(parent), FDataSet(dataSet) {
   Rebuild();
-  connect(dataSet, &TMySimpleADODataset::AboutToReset, this, &TDatasetTableModel::beginResetModel);
-  connect(dataSet, &TMySimpleADODataset::Reset, this, [this] {
-    Rebuild();
-    endResetModel();
+  connect(dataSet, &TMySimpleADODataset::AboutToReset, this, [this] {
+    if (FBulk == 0) {
+      beginResetModel();
+    }
   });
-  connect(dataSet, &TMySimpleADODataset::AboutToInsertRow, this,
-          [this](int row) { beginInsertRows({}, row, row); });
-  connect(dataSet, &TMySimpleADODataset::RowInserted, this, [this] { endInsertRows(); });
-  connect(dataSet, &TMySimpleADODataset::AboutToRemoveRow, this,
-          [this](int row) { beginRemoveRows({}, row, row); });
-  connect(dataSet, &TMySimpleADODataset::RowRemoved, this, [this] { endRemoveRows(); });
+  connect(dataSet, &TMySimpleADODataset::Reset, this, [this] {
+    if (FBulk == 0) {
+      Rebuild();
+      endResetModel();
+    }
+  });
+  connect(dataSet, &TMySimpleADODataset::AboutToInsertRow, this, [this](int row) {
+    if (FBulk == 0) {
+      beginInsertRows({}, row, row);
+    }
+  });
+  connect(dataSet, &TMySimpleADODataset::RowInserted, this, [this] {
+    if (FBulk == 0) {
+      endInsertRows();
+    }
+  });
+  connect(dataSet, &TMySimpleADODataset::AboutToRemoveRow, this, [this](int row) {
+    if (FBulk == 0) {
+      beginRemoveRows({}, row, row);
+    }
+  });
+  connect(dataSet, &TMySimpleADODataset::RowRemoved, this, [this] {
+    if (FBulk == 0) {
+      endRemoveRows();
+    }
+  });
   // A table that goes first leaves an empty model, never columns of fields that are gone.
   connect(dataSet, &QObject::destroyed, this, [this] {
     beginResetModel();
@@ -21,7 +41,7 @@ TDatasetTableModel::TDatasetTableModel(TMySimpleADODataset* dataSet, QObject* pa
     endResetModel();
   });
   connect(dataSet, &TMySimpleADODataset::RowChanged, this, [this](int row) {
-    if (!FColumns.empty()) {
+    if (FBulk == 0 && !FColumns.empty()) {
       emit dataChanged(index(row, 0), index(row, static_cast<int>(FColumns.size()) - 1));
     }
   });
@@ -36,6 +56,19 @@ void TDatasetTableModel::Rebuild() {
     if (FDataSet->Fields(i)->Visible()) {
       FColumns.push_back(FDataSet->Fields(i));
     }
+  }
+}
+
+void TDatasetTableModel::BeginBulk() {
+  if (FBulk++ == 0) {
+    beginResetModel();
+  }
+}
+
+void TDatasetTableModel::EndBulk() {
+  if (--FBulk == 0) {
+    Rebuild();
+    endResetModel();
   }
 }
 

@@ -23,6 +23,10 @@ class TDatasetTableModel : public QAbstractTableModel {
   TField* ColumnField(int column) const;
   // Makes every column read-only (or editable again as its field allows).
   void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
+  // Between BeginBulk and EndBulk the table's row changes are not passed on one by one: the
+  // view is reset once at the end. Pairs nest.
+  void BeginBulk();
+  void EndBulk();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,4 +52,5 @@ class TDatasetTableModel : public QAbstractTableModel {
   QPointer<TMySimpleADODataset> FDataSet;
   std::vector<TField*> FColumns;
   bool FReadOnly = false;
+  int FBulk = 0;
 };

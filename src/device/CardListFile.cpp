@@ -36,7 +36,12 @@ QByteArray BuildCardListFile(const TCardList& cardList, const QString& managerCa
 
 TCardList ReadCardListFile(const QString& fileName, QString& managerCardAdd,
                            QString& managerCardDel) {
-  const QDomDocument document = LoadXmlFile(fileName);
+  return ParseCardListFile(ReadXmlFileBytes(fileName), fileName, managerCardAdd, managerCardDel);
+}
+
+TCardList ParseCardListFile(const QByteArray& bytes, const QString& fileName,
+                            QString& managerCardAdd, QString& managerCardDel) {
+  const QDomDocument document = ParseXmlBytes(bytes, fileName);
   const QDomElement root = FindChildElement(document, QStringLiteral("Root"));
   if (root.isNull()) {
     throw EInvalidFileError();

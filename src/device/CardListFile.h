@@ -16,3 +16,6 @@ QByteArray BuildCardListFile(const TCardList& cardList, const QString& managerCa
 // Throws EInvalidFileError or EFileError.
 TCardList ReadCardListFile(const QString& fileName, QString& managerCardAdd,
                            QString& managerCardDel);
+// The same from a file's bytes; fileName only names it in messages.
+TCardList ParseCardListFile(const QByteArray& bytes, const QString& fileName,
+                            QString& managerCardAdd, QString& managerCardDel);

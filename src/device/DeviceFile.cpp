@@ -130,7 +130,11 @@ QByteArray BuildDeviceFile(const TDevice_VKD27S& device, const QDateTime& export
 }
 
 TDeviceFileContent TDeviceFileContent::Read(const QString& fileName) {
-  const QDomDocument document = LoadXmlFile(fileName);
+  return FromBytes(ReadXmlFileBytes(fileName), fileName);
+}
+
+TDeviceFileContent TDeviceFileContent::FromBytes(const QByteArray& bytes, const QString& fileName) {
+  const QDomDocument document = ParseXmlBytes(bytes, fileName);
   const QDomElement root = FindChildElement(document, QStringLiteral("Root"));
   if (root.isNull() || FindChildElement(root, QStringLiteral("FileInfo")).isNull()) {
     throw EInvalidFileError();

@@ -47,6 +47,8 @@ class TDeviceFileContent {
  public:
   // Throws EInvalidFileError or EFileError.
   static TDeviceFileContent Read(const QString& fileName);
+  // The same from a file's bytes; fileName only names it in messages.
+  static TDeviceFileContent FromBytes(const QByteArray& bytes, const QString& fileName);
 
   // Overwrites the fields the file carries and the room table; cannot fail.
   void ApplyTo(TDevice_VKD27S& device);

@@ -1,7 +1,5 @@
 #include "device/XmlFileIo.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -9,6 +7,8 @@
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 
+#include "common/BoundedFile.h"
+#include "common/XmlShape.h"
 #include "data/FieldTexts.h"
 #include "device/FileErrors.h"
 
@@ -47,25 +47,10 @@ EInvalidFileError::EInvalidFileError()
     : EVkdError(LangTextOr("APP_InvalidFile", "Invalid file"), QStringLiteral("APP_InvalidFile")) {}
 
 QByteArray ReadXmlFileBytes(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw EFileError(
-        QStringLiteral("Cannot open %1: %2").arg(Quoted(fileName), file.errorString()));
-  }
-  if (file.size() > kMaxXmlFileSize) {
-    throw EFileError(QStringLiteral("%1 is too large (%2 bytes); files above 16 MiB are not read")
-                         .arg(Quoted(fileName))
-                         .arg(file.size()));
-  }
-  // Read one byte more than allowed, for files that grow or report no size.
-  const QByteArray bytes = file.read(kMaxXmlFileSize + 1);
-  if (bytes.size() > kMaxXmlFileSize) {
-    throw EFileError(
-        QStringLiteral("%1 is too large; files above 16 MiB are not read").arg(Quoted(fileName)));
-  }
-  if (file.error() != QFileDevice::NoError) {
-    throw EFileError(
-        QStringLiteral("Cannot read %1: %2").arg(Quoted(fileName), file.errorString()));
+  QByteArray bytes;
+  QString error;
+  if (!ReadBoundedFile(fileName, kMaxXmlFileSize, bytes, error)) {
+    throw EFileError(error);
   }
   return bytes;
 }
@@ -84,8 +69,11 @@ QString DecodeXmlBytes(const QByteArray& bytes, const QString& fileName) {
 }
 
 QDomDocument ParseXmlText(const QString& text, const QString& fileName) {
-  // The reader keeps its default entity expansion limit, which stops "billion laughs"
-  // documents; the text is already decoded, so the declared encoding plays no part.
+  const QString problem = XmlShapeProblem(text);
+  if (!problem.isEmpty()) {
+    throw EFileError(QStringLiteral("%1 cannot be read: %2").arg(Quoted(fileName), problem));
+  }
+  // The text is already decoded, so the declared encoding plays no part.
   QXmlStreamReader reader(text);
   QDomDocument document;
   QString message;
@@ -100,8 +88,12 @@ QDomDocument ParseXmlText(const QString& text, const QString& fileName) {
   return document;
 }
 
+QDomDocument ParseXmlBytes(const QByteArray& bytes, const QString& fileName) {
+  return ParseXmlText(DecodeXmlBytes(bytes, fileName), fileName);
+}
+
 QDomDocument LoadXmlFile(const QString& fileName) {
-  return ParseXmlText(DecodeXmlBytes(ReadXmlFileBytes(fileName), fileName), fileName);
+  return ParseXmlBytes(ReadXmlFileBytes(fileName), fileName);
 }
 
 QDomElement FindChildElement(const QDomNode& parent, const QString& name) {

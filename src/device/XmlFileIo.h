@@ -25,10 +25,14 @@ QByteArray ReadXmlFileBytes(const QString& fileName);
 // bytes are not valid in that encoding.
 QString DecodeXmlBytes(const QByteArray& bytes, const QString& fileName);
 
-// Parses document text; throws EFileError with the reader's message and position.
+// Parses document text; throws EFileError with the reader's message and position, and
+// before building anything when the text carries a DTD or nests too deep.
 QDomDocument ParseXmlText(const QString& text, const QString& fileName);
 
-// ReadXmlFileBytes, DecodeXmlBytes and ParseXmlText in one.
+// DecodeXmlBytes and ParseXmlText in one: the document in a file's bytes.
+QDomDocument ParseXmlBytes(const QByteArray& bytes, const QString& fileName);
+
+// ReadXmlFileBytes and ParseXmlBytes in one.
 QDomDocument LoadXmlFile(const QString& fileName);
 
 // The first child element of parent with this name (case-sensitive), or a null element.

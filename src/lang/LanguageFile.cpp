@@ -1,8 +1,9 @@
 #include "lang/LanguageFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include "common/BoundedFile.h"
 
 namespace {
 
@@ -40,23 +41,10 @@ bool LoadLanguageFile(const QString& path, QString* error) {
     SetError(error, QStringLiteral("No language file %1").arg(QDir::toNativeSeparators(path)));
     return false;
   }
-  QFile file(found);
-  if (!file.open(QIODevice::ReadOnly)) {
-    SetError(error, QStringLiteral("Cannot read %1: %2")
-                        .arg(QDir::toNativeSeparators(found), file.errorString()));
-    return false;
-  }
-  // Read one byte past the limit so that a file growing or lying about its size is caught.
-  const QByteArray bytes = file.read(kMaxLanguageFileSize + 1);
-  if (bytes.size() > kMaxLanguageFileSize) {
-    SetError(error, QStringLiteral("%1 is larger than %2 bytes, not a language file")
-                        .arg(QDir::toNativeSeparators(found))
-                        .arg(kMaxLanguageFileSize));
-    return false;
-  }
-  if (file.error() != QFileDevice::NoError) {
-    SetError(error, QStringLiteral("Cannot read %1: %2")
-                        .arg(QDir::toNativeSeparators(found), file.errorString()));
+  QByteArray bytes;
+  QString readError;
+  if (!ReadBoundedFile(found, kMaxLanguageFileSize, bytes, readError)) {
+    SetError(error, readError);
     return false;
   }
   CurrentTexts() = TLanguageTexts::FromText(DecodeLanguageFile(bytes));

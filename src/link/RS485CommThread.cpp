@@ -4,6 +4,7 @@
 
 #include "common/Errors.h"
 #include "common/Tick.h"
+#include "link/FrameAssembler.h"
 #include "protocol/FrameCodec.h"
 
 namespace {
@@ -121,6 +122,7 @@ TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int
   if (FRS485Comm.WaitForByte(firstByteWait, wake) != EWaitResult::Ready) {
     return r;
   }
+  TFrameAssembler assembler;
   const quint32 start = GetTickCount32();
   quint32 lastByte = start;
   for (;;) {
@@ -128,37 +130,21 @@ TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int
     const int totalLeft = totalWait - static_cast<int>(TickElapsed(start));
     const std::optional<quint8> byte = FRS485Comm.ReadChar(qMax(0, qMin(gapLeft, totalLeft)) + 1);
     if (byte) {
-      r.Raw.append(static_cast<char>(*byte));
       lastByte = GetTickCount32();
-      if (r.Frame.isEmpty() && *byte != Proto::kStartMarker) {
-        return r;
-      }
-      r.Frame.append(static_cast<char>(*byte));
-      if (r.Frame.size() > Proto::kReceiveBufferLimit) {
-        return r;
-      }
-      try {
-        if (*byte == Proto::kEndMarker) {
-          const QByteArray complete = TryCompleteFrame(r.Frame);
-          if (!complete.isEmpty()) {
-            r.Frame = complete;
-            return r;
-          }
-        }
-        if (ShouldAbandonFrame(r.Frame)) {
-          return r;
-        }
-      } catch (const EDecodeError&) {
-        return r;  // not decimal where the length must be: cannot become a frame
+      if (assembler.Feed(*byte)) {
+        break;
       }
     } else if (!FRS485Comm.Opened()) {
-      return r;
+      break;
     }
     if (TickElapsed(lastByte) > static_cast<quint32>(T.InterByteGap) ||
         TickElapsed(start) > static_cast<quint32>(totalWait)) {
-      return r;
+      break;
     }
   }
+  r.Frame = assembler.Frame();
+  r.Raw = assembler.Raw();
+  return r;
 }
 
 void TRS485CommThread::ReceiveAndDispatch() {
@@ -299,9 +285,34 @@ bool TRS485CommThread::WaitForDeviceAck(int firstByteWait) {
   return IsValidFrame(r.Frame) && IsDeviceAck(r.Frame);
 }
 
+bool TRS485CommThread::WaitForModelAck() {
+  const quint32 start = GetTickCount32();
+  for (;;) {
+    const int left = T.ModelAckWait - static_cast<int>(TickElapsed(start));
+    if (left <= 0) {
+      return false;
+    }
+    const TReadResult r = ReadFrame(left, T.FrameTotalWait, nullptr);
+    if (r.Frame.isEmpty()) {
+      return false;
+    }
+    WriteLogLine(r.Raw);
+    if (!IsValidFrame(r.Frame)) {
+      return false;
+    }
+    if (IsDeviceAck(r.Frame)) {
+      return true;
+    }
+    // A valid frame before the acknowledgement is the reply to an earlier query, still on
+    // its way when this one was sent. Ending the wait on it would leave this query's
+    // acknowledgement to be dropped as unsolicited and every later query one frame out of
+    // step for good: a returning station would never be identified.
+  }
+}
+
 void TRS485CommThread::QueryDeviceModel() {
   Send(Proto::kModelQueryFrame);
-  if (WaitForDeviceAck(T.ModelAckWait)) {
+  if (WaitForModelAck()) {
     FWantDataReturnType = wdrDevType;
     FWantDataReturnCode = 0x37;
     FReadReturnCmdStartTime = GetTickCount32();

@@ -96,6 +96,9 @@ class TRS485CommThread : public QThread {
   bool SendProbe(int waitMs);
   void QueryDeviceModel();
   bool WaitForDeviceAck(int firstByteWait);
+  // Reads frames until the acknowledgement of the model query, passing over valid frames of
+  // other codes before it.
+  bool WaitForModelAck();
   TReadResult ReadFrame(int firstByteWait, int totalWait, const TWakeUp* wake);
   void DeliverCommandReply(const QByteArray& frame);
   void DeliverDeviceModel(const QByteArray& frame);

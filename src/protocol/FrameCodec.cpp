@@ -5,7 +5,9 @@
 
 namespace {
 
-quint8 At(const QByteArray& bytes, int index) { return static_cast<quint8>(bytes[index]); }
+quint8 At(const QByteArray& bytes, int index) {
+  return static_cast<quint8>(bytes[index]);
+}
 
 }  // namespace
 
@@ -66,11 +68,13 @@ QByteArray BuildFrame(quint8 code, const QByteArray& payload) {
   return frame;
 }
 
-QByteArray BuildFrame(const TBaseDeviceCmd& cmd) { return BuildFrame(cmd.CmdCode(), cmd.CmdData()); }
+QByteArray BuildFrame(const TBaseDeviceCmd& cmd) {
+  return BuildFrame(cmd.CmdCode(), cmd.CmdData());
+}
 
 bool CheckFrame(const QByteArray& frame) {
   const int n = frame.size();
-  if (n < Proto::kMinReceivedFrame) {
+  if (n < Proto::kMinReceivedFrame || At(frame, n - 1) != Proto::kEndMarker) {
     return false;
   }
   if (At(frame, 2) < 0x30 || At(frame, 3) < 0x30) {
@@ -89,7 +93,7 @@ QByteArray TryCompleteFrame(const QByteArray& raw) {
     return {};
   }
   const QByteArray frame = UnescapeFrame(raw);
-  if (!frame.isEmpty() && At(frame, frame.size() - 1) == Proto::kEndMarker && CheckFrame(frame)) {
+  if (CheckFrame(frame)) {
     return frame;
   }
   return {};

@@ -38,7 +38,8 @@ QByteArray UnescapeMarker(const QByteArray& bytes, quint8 marker);
 // Both markers: 0x02 first, then 0x03.
 QByteArray UnescapeFrame(const QByteArray& raw);
 
-// On an unescaped frame. Throws EDecodeError when the length bytes are not packed decimal.
+// On an unescaped frame: start and end marker, length and checksum agree. Throws
+// EDecodeError when the length bytes are not packed decimal.
 bool CheckFrame(const QByteArray& frame);
 // On a raw receive buffer: the unescaped frame when it is complete and valid, else empty.
 // Throws EDecodeError like CheckFrame.

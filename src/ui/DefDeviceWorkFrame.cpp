@@ -18,6 +18,7 @@
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
+#include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
 #include "ui/FrameLink.h"
 #include "ui/RoomTablePage.h"
@@ -66,13 +67,7 @@ void TDefDeviceWorkFrame::BuildLayout() {
   FAdvance.Build(FWorkPage->widget(2));
   FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
   FAccess.Build(FWorkPage->widget(kPageAccess));
-  // The card file sub-page comes later; the main window already clears its scan switch on
-  // close.
-  FChk_ScanFromDevice = new QCheckBox(FAccess.AccessPager_File);
-  FChk_ScanFromDevice->setObjectName(QStringLiteral("Chk_ScanFromDevice"));
-  FChk_ScanFromDevice->setVisible(false);
-  FScanTimer = new QTimer(this);
-  FScanTimer->setObjectName(QStringLiteral("ScanTimer"));
+  BuildAccessFilePage(FAccess.AccessPager_File);
   FWorkPage->setCurrentIndex(0);
 
   auto* panelLayout = new QVBoxLayout(bkPanel);
@@ -142,8 +137,12 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
 }
 
 QList<QPushButton*> TDefDeviceWorkFrame::LinkButtons() const {
-  return {FBtn_Upload, FInfo.Btn_DownloadTags, FParam.Btn_ParameterDownload,
-          FAdvance.Btn_AdvParameterDownload, FRoomTable->Btn_DownloadRoomTable()};
+  return {FBtn_Upload,
+          FInfo.Btn_DownloadTags,
+          FParam.Btn_ParameterDownload,
+          FAdvance.Btn_AdvParameterDownload,
+          FRoomTable->Btn_DownloadRoomTable(),
+          FAccessFile->Btn_DownloadFile()};
 }
 
 void TDefDeviceWorkFrame::ShowDeviceLinked(bool linked) {
@@ -166,6 +165,31 @@ void TDefDeviceWorkFrame::ShowLinkButtons() {
 
 void TDefDeviceWorkFrame::WorkPageChange(int index) {
   FBtn_Upload->setVisible(index != kPageAccess && index != kPageDebug && index != kPageTrace);
+  if (index == kPageAccess) {
+    FAccessFile->AccessPagerChange();
+  }
+}
+
+void TDefDeviceWorkFrame::BuildAccessFilePage(QWidget* page) {
+  TAccessFileServices services{
+      *FLink, *FDevice,
+      [this](const std::function<void(TOpProgress&)>& operation) {
+        RunDeviceOperation([&] {
+          TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+          operation(progress);
+        });
+      },
+      [this] { return FWorkPage->currentIndex() == kPageAccess; }};
+  FAccessFile = new TAccessFilePage(page, std::move(services));
+  FAccessFile->AttachPager(FAccess.AccessPager, TAccessPage::kDevicePage);
+}
+
+QTimer* TDefDeviceWorkFrame::ScanTimer() const {
+  return FAccessFile->ScanTimer();
+}
+
+QCheckBox* TDefDeviceWorkFrame::Chk_ScanFromDevice() const {
+  return FAccessFile->Chk_ScanFromDevice();
 }
 
 void TDefDeviceWorkFrame::ShowParams() {
@@ -280,5 +304,5 @@ void TDefDeviceWorkFrame::ShowProgress(const TProgressState& state) {
 }
 
 void TDefDeviceWorkFrame::QuerySaveAccessFile() {
-  // No card list can be edited yet, so there is never one to save.
+  FAccessFile->QuerySaveAccessFile();
 }

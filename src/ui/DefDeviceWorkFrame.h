@@ -28,6 +28,7 @@ class TDevice_VKD27S;
 class IWorkFrameHost;
 class TFrameLink;
 class TRoomTablePage;
+class TAccessFilePage;
 struct TProgressState;
 
 // The working area of the main window: the paged editor of one door station. It owns the
@@ -71,8 +72,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   QTabWidget* WorkPage() const { return FWorkPage; }
   QLabel* Label_PDevLink() const { return FInfo.Label_PDevLink; }
   QLabel* Label_PDevUnLink() const { return FInfo.Label_PDevUnLink; }
-  QTimer* ScanTimer() const { return FScanTimer; }
-  QCheckBox* Chk_ScanFromDevice() const { return FChk_ScanFromDevice; }
+  QTimer* ScanTimer() const;
+  QCheckBox* Chk_ScanFromDevice() const;
+  TAccessFilePage* AccessFilePage() const { return FAccessFile; }
 
   // The handlers of the buttons, also reachable without a click.
   void Btn_UploadClick();
@@ -130,6 +132,7 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
   // the grid could not show at all, asks whether to remove them.
   void ReportRoomTableNotice();
+  void BuildAccessFilePage(QWidget* page);
 
   // The access page's checks: each is an error stop when it fails.
   void CheckDeviceLinked();
@@ -164,6 +167,5 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   QPushButton* FBtn_Upload = nullptr;
   QLabel* FLabel_UploadTip = nullptr;
   QProgressBar* FProgressBar = nullptr;
-  QCheckBox* FChk_ScanFromDevice = nullptr;
-  QTimer* FScanTimer = nullptr;
+  TAccessFilePage* FAccessFile = nullptr;
 };

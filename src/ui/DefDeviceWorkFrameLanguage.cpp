@@ -7,6 +7,7 @@
 
 #include "device/Device_VKD27S.h"
 #include "lang/LanguageStr.h"
+#include "ui/AccessFilePage.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTablePage.h"
@@ -31,7 +32,7 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
   FAdvance.ApplyLanguage(FWorkPage->widget(2));
   FRoomTable->ApplyLanguage();
   FAccess.ApplyLanguage(FWorkPage->widget(3));
-  FChk_ScanFromDevice->setText(LangText("Label_Chk_ScanFromDevice"));
+  FAccessFile->ApplyLanguage();
   ShowLinkButtons();
   FitButtons(this);
   if (FDevice->Model().isEmpty()) {

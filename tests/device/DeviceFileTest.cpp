@@ -213,7 +213,7 @@ TEST_F(DeviceFileTest, UntrustedFilesAreRefusedSafely) {
     EXPECT_TRUE(error.Message().contains(QStringLiteral("16 MiB")));
   }
 
-  // Nested entities that would expand to gigabytes stop at the reader's limit.
+  // Nested entities that would expand to gigabytes: no document of ours has a DTD.
   QString bomb =
       QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE Root [\n<!ENTITY a \"aaaaaaaaaa\">\n");
   for (char c = 'b'; c <= 'j'; ++c) {
@@ -230,7 +230,7 @@ TEST_F(DeviceFileTest, UntrustedFilesAreRefusedSafely) {
     device.LoadFromFile(Fixture(QStringLiteral("bomb.ddx"), bomb));
     ADD_FAILURE() << "loaded";
   } catch (const EFileError& error) {
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("expansion limit")));
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("document type declaration")));
   }
   EXPECT_TRUE(device.DeviceName().isEmpty());
 

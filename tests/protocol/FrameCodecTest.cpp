@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"LengthDisagrees", Hex("02 34 30 32 30 CA 03"), Hex("02 34 30 32 30 CA 03"),
                     false},
         ReceiveCase{"ChecksumWrong", Hex("02 37 30 31 30 CB 03"), Hex("02 37 30 31 30 CB 03"),
+                    false},
+        // An acknowledgement cut off before its end marker, the line pausing after it.
+        ReceiveCase{"EndMarkerRequired", Hex("02 B0 30 31 30 43 58"), Hex("02 B0 30 31 30 43 58"),
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 

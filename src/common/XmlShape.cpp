@@ -1,0 +1,39 @@
+#include "common/XmlShape.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+QString Check(QXmlStreamReader& reader) {
+  int depth = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::DTD:
+        return QStringLiteral("it carries a document type declaration (line %1)")
+            .arg(reader.lineNumber());
+      case QXmlStreamReader::StartElement:
+        if (++depth > kMaxXmlDepth) {
+          return QStringLiteral("its elements are nested deeper than %1 levels (line %2)")
+              .arg(kMaxXmlDepth)
+              .arg(reader.lineNumber());
+        }
+        break;
+      case QXmlStreamReader::EndElement:
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return {};
+}
+}  // namespace
+
+QString XmlShapeProblem(const QString& text) {
+  QXmlStreamReader reader(text);
+  return Check(reader);
+}
+
+QString XmlShapeProblem(const QByteArray& bytes) {
+  QXmlStreamReader reader(bytes);
+  return Check(reader);
+}

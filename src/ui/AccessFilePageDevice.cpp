@@ -1,0 +1,141 @@
+// The card file sub-page's exchanges with the station: appending its cards, writing the list
+// into it, and taking card numbers from its reader, and the quick input they share.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTimer>
+#include <optional>
+
+#include "data/MyField.h"
+#include "data/MySimpleADODataset.h"
+#include "gui/Abort.h"
+#include "gui/MessageBoxes.h"
+#include "lang/LanguageStr.h"
+#include "ops/AccessOps.h"
+#include "ops/CardBackup.h"
+#include "ops/CardNoCheck.h"
+#include "ops/CardOps.h"
+#include "ui/AccessFilePage.h"
+#include "ui/BusyState.h"
+
+namespace {
+
+// The model a station of the supported kind reports when none has been read yet.
+const QString kDefaultModel = QStringLiteral("VKD27S");
+
+}  // namespace
+
+void TAccessFilePage::Btn_ImportfromdeviceClick() {
+  if (!FServices.Link.Linked()) {
+    ShowErrorAndAbort(LangText("APP_DeviceOnlineError"));
+  }
+  std::optional<TCardStore> store;
+  FServices.RunCardOperation([&](TOpProgress& progress) {
+    CheckAccessSupport(FServices.Link);
+    store = UploadCardList(FServices.Link, progress);
+  });
+  const int added = store ? MergeCards(store->Cards) : 0;
+  ShowInfo(LangFormat("APP_ImportAccessSucc", added));
+}
+
+void TAccessFilePage::Btn_DownloadFileClick() {
+  PostPendingRow();
+  if (!FServices.Link.Linked()) {
+    return;
+  }
+  const TCardList cards = CardListFromGrid();
+  if (!cards.IsEmpty()) {
+    const QString model =
+        FServices.Device.Model().isEmpty() ? kDefaultModel : FServices.Device.Model();
+    // The station is erased before the list is written: its cards are kept in a backup
+    // first, which a failure names.
+    FServices.RunCardOperation([&](TOpProgress& progress) {
+      RestoreCardList(FServices.Link, cards, CardBackupFolder(), model, progress);
+    });
+  }
+  ShowInfo(LangText("APP_DownloadSucc"));
+}
+
+bool TAccessFilePage::FileShowing() const {
+  return (FPager == nullptr || FPager->currentWidget() == FPage) && FServices.AccessPageShown();
+}
+
+bool TAccessFilePage::StartScan() {
+  return StartCardScan(FServices.Link);
+}
+
+void TAccessFilePage::Chk_ScanFromDeviceClick(bool checked) {
+  if (FServices.Link.Linked()) {
+    if (!checked) {
+      FScanTimer->stop();
+      return;
+    }
+    if (StartScan()) {
+      FScanTimer->start();
+      return;
+    }
+    ShowError(LangText("APP_CommError"));
+  }
+  // An unticked box never leaves the timer polling.
+  FScanTimer->stop();
+  FChk_ScanFromDevice->setChecked(false);
+}
+
+void TAccessFilePage::AccessPagerChange() {
+  if (FChk_ScanFromDevice->isChecked() && FServices.Link.Linked() && FileShowing() &&
+      !ExchangeRunning()) {
+    StartScan();
+  }
+}
+
+void TAccessFilePage::ScanTimerTimer() {
+  if (!FServices.Link.Linked() || !FileShowing() || ExchangeRunning()) {
+    return;
+  }
+  FScanTimer->stop();
+  const auto restart = qScopeGuard([this] {
+    if (FChk_ScanFromDevice->isChecked()) {
+      FScanTimer->start();
+    }
+  });
+  const QString cardNo = PollCardReader(FServices.Link);
+  if (cardNo.isEmpty()) {
+    return;
+  }
+  StartScan();
+  FEdit_QuickCardNo->setText(cardNo);
+  try {
+    Edit_QuickCardNoKeyDown();
+  } catch (const EAbort&) {
+  }
+}
+
+void TAccessFilePage::Edit_QuickCardNoKeyDown() {
+  const QString cardNo = CutCardNo(FEdit_QuickCardNo->text());
+  if (cardNo.isEmpty()) {
+    return;
+  }
+  const TDevice_VKD27S& device = FServices.Device;
+  if (const TOpMessage* problem = CheckCardNo(cardNo, device.MCard_Add(), device.MCard_Del())) {
+    if (problem == &OpMsg::kUserManageCardSameError) {
+      ShowErrorAndAbort(LangText(problem->Key));
+    }
+    ShowError(LangText(problem->Key));
+    return;
+  }
+  const auto refocus = qScopeGuard([this] { FEdit_QuickCardNo->setFocus(); });
+  PostPendingRow();
+  if (GridCardNos().contains(cardNo)) {
+    ShowError(LangText("APP_AlreadyExistsCardNo"));
+    return;
+  }
+  FQuery->Append();
+  FCardNo->SetAsString(cardNo);
+  FUserCode->SetAsString(FCB_QuickUserCode->currentText());
+  PostPendingRow();
+  FollowCursor();
+  FEdit_QuickCardNo->clear();
+}

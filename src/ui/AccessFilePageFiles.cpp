@@ -1,0 +1,251 @@
+// The card file sub-page's list commands: new, open, save, save as, append from a file, add,
+// delete and clear.
+
+#include <QFileInfo>
+#include <QTableView>
+
+#include "data/DatasetTableModel.h"
+#include "data/MyField.h"
+#include "data/MySimpleADODataset.h"
+#include "gui/Abort.h"
+#include "gui/MessageBoxes.h"
+#include "lang/LanguageStr.h"
+#include "ops/CardNoCheck.h"
+#include "ui/AccessFilePage.h"
+#include "ui/ErrorText.h"
+
+namespace {
+
+const QString kAccessFilter = QStringLiteral("Access Card File(*.acd);;All File(*.*)");
+const TFileDialogOptions kOpenAccessDialog{QStringLiteral("Open"), kAccessFilter,
+                                           QStringLiteral("acd"), QString()};
+const TFileDialogOptions kSaveAccessDialog{QStringLiteral("Save"), kAccessFilter,
+                                           QStringLiteral("acd"), QString()};
+
+// The file to write, asking before an existing one is replaced; empty: none.
+QString AskSaveFile() {
+  const QString file = MessageBoxes().SaveFileName(kSaveAccessDialog);
+  if (file.isEmpty() || !QFileInfo::exists(file)) {
+    return file;
+  }
+  return ConfirmYesNo(
+             QString(LangText("APP_ConfirmReplaceFile")).replace(QLatin1String("%s"), file))
+             ? file
+             : QString();
+}
+
+TCardList LoadCards(const QString& file) {
+  QString mcardAdd;
+  QString mcardDel;
+  try {
+    // The master cards of the file are not the grid's business.
+    return TDevice_VKD27S::LoadCardList(file, mcardAdd, mcardDel);
+  } catch (const EVkdError& error) {
+    ShowErrorAndAbort(ErrorText(error));
+  }
+}
+
+// Rows added in bulk: the view is told once, and repaints once, at the end.
+class TBulkRows {
+ public:
+  TBulkRows(TDatasetTableModel* model, QTableView* grid) : FModel(model), FGrid(grid) {
+    FGrid->setUpdatesEnabled(false);
+    FModel->BeginBulk();
+  }
+  ~TBulkRows() {
+    FModel->EndBulk();
+    FGrid->setUpdatesEnabled(true);
+  }
+  TBulkRows(const TBulkRows&) = delete;
+  TBulkRows& operator=(const TBulkRows&) = delete;
+
+ private:
+  TDatasetTableModel* FModel;
+  QTableView* FGrid;
+};
+
+}  // namespace
+
+void TAccessFilePage::QuerySaveAccessFile() {
+  if (!FAccessFileChange) {
+    return;
+  }
+  switch (ConfirmYesNoCancel(LangText("APP_QuerySaveAccessFile"))) {
+    case TConfirmResult::Yes:
+      Btn_SaveAccessFileClick();
+      // A save dialog given up saved nothing: the cards must not be dropped now.
+      if (FAccessFileChange) {
+        Abort();
+      }
+      return;
+    case TConfirmResult::No:
+      return;
+    case TConfirmResult::Cancel:
+      Abort();
+  }
+}
+
+TCardList TAccessFilePage::CardListFromGrid() const {
+  TCardList cards;
+  const int cardNo = FCardNo->Index();
+  const int userCode = FUserCode->Index();
+  for (int row = 0; row < FQuery->RecordCount(); ++row) {
+    auto card = std::make_unique<TCardItem>();
+    card->SetCardNo(FQuery->RowValue(row, cardNo).toString());
+    card->SetUserCode(FQuery->RowValue(row, userCode).toString());
+    const QString name = card->CardNo();
+    cards.Add(name, std::move(card));
+  }
+  return cards;
+}
+
+void TAccessFilePage::SaveAccessFile(const QString& path) {
+  PostPendingRow();
+  try {
+    // A list saved here carries no master cards.
+    TDevice_VKD27S::SaveCardList(CardListFromGrid(), QString(), QString(), path);
+  } catch (const EVkdError& error) {
+    ShowErrorAndAbort(ErrorText(error));
+  }
+}
+
+void TAccessFilePage::Btn_NewAccessFileClick() {
+  QuerySaveAccessFile();
+  ResetAccessList();
+  FAccessFileChange = false;
+}
+
+void TAccessFilePage::Btn_OpenAccessFileClick() {
+  QuerySaveAccessFile();
+  const QString file = MessageBoxes().OpenFileName(kOpenAccessDialog);
+  if (file.isEmpty()) {
+    return;
+  }
+  FLoadingAccess = true;
+  try {
+    TBulkRows bulk(FModel, FGrid);
+    ResetAccessList();
+    FAccessFileChange = false;
+    const TCardList cards = LoadCards(file);
+    // No duplicate or number checks: the file is shown as it is, up to the grid's limit.
+    for (int i = 0; i < cards.Count(); ++i) {
+      AppendCard(cards.Object(i)->CardNo(), cards.Object(i)->UserCode());
+    }
+    FQuery->First();
+  } catch (...) {
+    // A list cut short is in no file: it stays unnamed.
+    FLoadingAccess = false;
+    ShowCardCount();
+    throw;
+  }
+  FLoadingAccess = false;
+  ShowCardCount();
+  SetCurrentFile(file);
+}
+
+void TAccessFilePage::Btn_SaveAccessFileClick() {
+  if (!FCurrAccessFile.isEmpty()) {
+    SaveAccessFile(FCurrAccessFile);
+  } else {
+    const QString file = AskSaveFile();
+    if (file.isEmpty()) {
+      return;  // nothing saved: the list stays changed
+    }
+    SaveAccessFile(file);
+    SetCurrentFile(file);
+  }
+  FAccessFileChange = false;
+}
+
+void TAccessFilePage::Btn_SaveAsAccessFileClick() {
+  const QString file = AskSaveFile();
+  if (file.isEmpty()) {
+    return;
+  }
+  SaveAccessFile(file);
+  SetCurrentFile(file);
+  FAccessFileChange = false;
+}
+
+QSet<QString> TAccessFilePage::GridCardNos() const {
+  QSet<QString> cardNos;
+  for (int row = 0; row < FQuery->RowCount(); ++row) {
+    cardNos.insert(FQuery->RowValue(row, FCardNo->Index()).toString());
+  }
+  return cardNos;
+}
+
+int TAccessFilePage::MergeCards(const TCardList& cards) {
+  PostPendingRow();
+  QSet<QString> present = GridCardNos();
+  int added = 0;
+  FLoadingAccess = true;
+  try {
+    TBulkRows bulk(FModel, FGrid);
+    for (int i = 0; i < cards.Count() && FQuery->RowCount() < kMaxCards; ++i) {
+      const TCardItem* card = cards.Object(i);
+      // The grid keeps the last 8 characters of a longer number; compare what it keeps.
+      const QString cardNo = card->CardNo().right(8);
+      if (present.contains(cardNo)) {
+        continue;
+      }
+      AppendCard(cardNo, card->UserCode());
+      present.insert(cardNo);
+      ++added;
+    }
+  } catch (...) {
+    FinishMerge(added);
+    throw;
+  }
+  FinishMerge(added);
+  return added;
+}
+
+void TAccessFilePage::FinishMerge(int added) {
+  FLoadingAccess = false;
+  ShowCardCount();
+  // The added cards are in no file of this list yet.
+  if (added > 0) {
+    FAccessFileChange = true;
+  }
+}
+
+void TAccessFilePage::Btn_ImportfromFileClick() {
+  const QString file = MessageBoxes().OpenFileName(kOpenAccessDialog);
+  if (file.isEmpty()) {
+    return;
+  }
+  const int added = MergeCards(LoadCards(file));
+  ShowInfo(LangFormat("APP_ImportAccessSucc", added));
+}
+
+void TAccessFilePage::Btn_AccessFileAddClick() {
+  PostPendingRow();
+  FQuery->Append();
+  FollowCursor();
+  FGrid->setFocus();
+}
+
+void TAccessFilePage::Btn_AccessFileDeleteClick() {
+  if (FQuery->State() == TDataSetState::dsInsert) {
+    FQuery->Cancel();
+    FollowCursor();
+    return;
+  }
+  if (FQuery->RecordCount() > 0 && ConfirmYesNo(LangText("APP_ConfirmDeleteCard"))) {
+    FQuery->Delete();
+    FollowCursor();
+  }
+}
+
+void TAccessFilePage::Btn_ClearFileCardClick() {
+  if (FQuery->RecordCount() == 0 || !ConfirmYesNo(LangText("APP_ConfirmClearCards"))) {
+    return;
+  }
+  TBulkRows bulk(FModel, FGrid);
+  FQuery->Cancel();
+  while (!FQuery->IsEmpty()) {
+    FQuery->First();
+    FQuery->Delete();
+  }
+}
