@@ -19,6 +19,7 @@ struct TSimIndoor {
   bool Online = false;
   int StandbyRaw = 0;  // raw voltage readings, 0 to 1023
   int WorkRaw = 0;
+  bool Fails = false;  // the door station acknowledges the request but never answers it
 };
 
 // The door station's memory and its answers to the PC's requests. Not thread-safe: the

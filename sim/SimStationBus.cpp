@@ -54,6 +54,9 @@ std::optional<QByteArray> TSimStation::HandleDiag(quint8 code, const QByteArray&
       return std::nullopt;
     case 0x95: {
       const int addr = AddressFrom(p);
+      if (Indoor[addr].Fails) {
+        return std::nullopt;
+      }
       return ver + QByteArray(1, IntToDigitByte(addr % kIndoorCount)) +
              QByteArray(1, Indoor[addr].Online ? '0' : '1');
     }
@@ -67,6 +70,9 @@ std::optional<QByteArray> TSimStation::HandleDiag(quint8 code, const QByteArray&
     case 0x97: {
       const int addr = AddressFrom(p);
       const TSimIndoor& indoor = Indoor[addr];
+      if (indoor.Fails) {
+        return std::nullopt;
+      }
       const QByteArray volts =
           indoor.Online ? EncodeVoltage(indoor.StandbyRaw) + EncodeVoltage(indoor.WorkRaw)
                         : QByteArray(4, '\x80');

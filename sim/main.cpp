@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <csignal>
+#include <set>
 #include <thread>
 
 #include "DoorStationSim.h"
@@ -35,6 +36,24 @@ void WatchSignals(QCoreApplication& app) {
     QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
   });
   watcher.detach();
+}
+
+// "1-8,12" as the set of bus user codes it names; false for anything else.
+bool ParseCodes(const QString& text, std::set<int>& codes) {
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList ends = part.split(QLatin1Char('-'));
+    bool okFirst = false, okLast = false;
+    const int first = ends.first().trimmed().toInt(&okFirst);
+    const int last = ends.last().trimmed().toInt(&okLast);
+    if (ends.size() > 2 || !okFirst || !okLast || first < 1 || last > TSimStation::kIndoorCount ||
+        first > last) {
+      return false;
+    }
+    for (int code = first; code <= last; ++code) {
+      codes.insert(code);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -116,6 +135,15 @@ int main(int argc, char** argv) {
                       "answer as a fresh station with the next serial number; n times."),
        QStringLiteral("n")}};
   parser.addOptions({ignoreWrite, nextStations.Option});
+  const QCommandLineOption indoor(QStringLiteral("indoor"),
+                                  QStringLiteral("Indoor stations online, by user code: 1-8,12 "
+                                                 "(1-8)."),
+                                  QStringLiteral("codes"));
+  const QCommandLineOption failing(QStringLiteral("failing"),
+                                   QStringLiteral("Indoor stations whose check gets no answer, "
+                                                  "by user code."),
+                                   QStringLiteral("codes"));
+  parser.addOptions({indoor, failing});
   const QCommandLineOption echo(QStringLiteral("echo"),
                                 QStringLiteral("Hand every received byte straight back, as an "
                                                "echoing RS485 adapter does."));
@@ -166,11 +194,24 @@ int main(int argc, char** argv) {
   options.NextStations = qMax(0, nextStations.Value(parser, 0));
   options.CorruptModelReplies = qMax(0, corruptModel.Value(parser, 0));
 
+  std::set<int> online, failed;
+  if ((parser.isSet(indoor) && !ParseCodes(parser.value(indoor), online)) ||
+      !ParseCodes(parser.value(failing), failed)) {
+    err << "vkd27-sim: user codes are written as 1-8,12 (1 to 32)\n";
+    return 2;
+  }
+
   TDoorStationSim sim(options);
   const int cardCount = qBound(0, cards.Value(parser, 0), TSimStation::kMaxCards);
   const int roomCount = qBound(0, rooms.Value(parser, 0), 128);
   sim.WithStation([&](TSimStation& s) {
     s.IgnoredField = parser.value(ignoreWrite).toLatin1();
+    for (int code = 1; code <= TSimStation::kIndoorCount; ++code) {
+      if (parser.isSet(indoor)) {
+        s.Indoor[code].Online = online.count(code) > 0;
+      }
+      s.Indoor[code].Fails = failed.count(code) > 0;
+    }
     for (int i = 0; i < cardCount; ++i) {
       s.Cards.append(TSimCard{10000001u + static_cast<quint32>(i), 1 + i % 32});
     }

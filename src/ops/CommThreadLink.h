@@ -1,10 +1,10 @@
 #pragma once
 
 #include "link/RS485CommThread.h"
-#include "ops/DeviceLink.h"
+#include "ops/BusLink.h"
 
 // The device link over the communication thread.
-class TCommThreadLink : public IDeviceLink {
+class TCommThreadLink : public IBusLink {
  public:
   explicit TCommThreadLink(TRS485CommThread& thread) : FThread(thread) {}
 
@@ -12,6 +12,11 @@ class TCommThreadLink : public IDeviceLink {
   // Linked, and the station reported a model beginning with "VKD27S".
   bool Linked() const override;
   quint8 ParamVer() const override;
+
+  void SetDetectDev(bool on) override { FThread.SetDetectDev(on); }
+  void SetTracing(bool on) override { FThread.SetTracing(on); }
+  TTraceItems TakeTraceItems() override { return FThread.TakeTraceItems(); }
+  void ClearTraceItems() override { FThread.ClearTraceItems(); }
 
  private:
   TRS485CommThread& FThread;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,8 +21,10 @@
 #include "ops/OpProgress.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
+#include "ui/DebugPage.h"
 #include "ui/FrameLink.h"
 #include "ui/RoomTablePage.h"
+#include "ui/TracePage.h"
 
 namespace {
 
@@ -68,6 +71,11 @@ void TDefDeviceWorkFrame::BuildLayout() {
   FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
   FAccess.Build(FWorkPage->widget(kPageAccess));
   BuildAccessFilePage(FAccess.AccessPager_File);
+  FDebug = new TDebugPage(
+      FWorkPage->widget(kPageDebug), *FLink,
+      {[this](const std::function<void()>& operation) { RunDeviceOperation(operation); },
+       [this](const TProgressState& state) { ShowProgress(state); }});
+  FTrace = new TTracePage(FWorkPage->widget(kPageTrace), *FLink);
   FWorkPage->setCurrentIndex(0);
 
   auto* panelLayout = new QVBoxLayout(bkPanel);
@@ -142,7 +150,9 @@ QList<QPushButton*> TDefDeviceWorkFrame::LinkButtons() const {
           FParam.Btn_ParameterDownload,
           FAdvance.Btn_AdvParameterDownload,
           FRoomTable->Btn_DownloadRoomTable(),
-          FAccessFile->Btn_DownloadFile()};
+          FAccessFile->Btn_DownloadFile(),
+          FDebug->Btn_OnlineCheck(),
+          FDebug->Btn_Diagnose()};
 }
 
 void TDefDeviceWorkFrame::ShowDeviceLinked(bool linked) {
@@ -164,6 +174,17 @@ void TDefDeviceWorkFrame::ShowLinkButtons() {
 }
 
 void TDefDeviceWorkFrame::WorkPageChange(int index) {
+  // A trace keeps the bus to itself: leaving its page stops it, and a failed stop keeps the
+  // page.
+  if (FShownPage == kPageTrace && index != kPageTrace && FTrace->StopPending()) {
+    FTrace->Btn_StopTraceClick();
+    if (FTrace->StopPending()) {
+      const QSignalBlocker quiet(FWorkPage);
+      FWorkPage->setCurrentIndex(kPageTrace);
+      return;
+    }
+  }
+  FShownPage = index;
   FBtn_Upload->setVisible(index != kPageAccess && index != kPageDebug && index != kPageTrace);
   if (index == kPageAccess) {
     FAccessFile->AccessPagerChange();

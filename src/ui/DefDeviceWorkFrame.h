@@ -29,6 +29,8 @@ class IWorkFrameHost;
 class TFrameLink;
 class TRoomTablePage;
 class TAccessFilePage;
+class TDebugPage;
+class TTracePage;
 struct TProgressState;
 
 // The working area of the main window: the paged editor of one door station. It owns the
@@ -75,6 +77,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   QTimer* ScanTimer() const;
   QCheckBox* Chk_ScanFromDevice() const;
   TAccessFilePage* AccessFilePage() const { return FAccessFile; }
+  TDebugPage* DebugPage() const { return FDebug; }
+  TTracePage* TracePage() const { return FTrace; }
 
   // The handlers of the buttons, also reachable without a click.
   void Btn_UploadClick();
@@ -164,6 +168,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   TAdvancePage FAdvance;
   TRoomTablePage* FRoomTable = nullptr;
   TAccessPage FAccess;
+  TDebugPage* FDebug = nullptr;
+  TTracePage* FTrace = nullptr;
+  int FShownPage = 0;
   QPushButton* FBtn_Upload = nullptr;
   QLabel* FLabel_UploadTip = nullptr;
   QProgressBar* FProgressBar = nullptr;

@@ -8,9 +8,11 @@
 #include "device/Device_VKD27S.h"
 #include "lang/LanguageStr.h"
 #include "ui/AccessFilePage.h"
+#include "ui/DebugPage.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTablePage.h"
+#include "ui/TracePage.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
   FRoomTable->ApplyLanguage();
   FAccess.ApplyLanguage(FWorkPage->widget(3));
   FAccessFile->ApplyLanguage();
+  FDebug->ApplyLanguage();
+  FTrace->ApplyLanguage();
   ShowLinkButtons();
   FitButtons(this);
   if (FDevice->Model().isEmpty()) {

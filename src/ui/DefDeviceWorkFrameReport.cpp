@@ -4,8 +4,8 @@
 #include <QPrintPreviewDialog>
 
 #include "gui/RecentFolder.h"
+#include "ui/ConfigReportPreview.h"
 #include "ui/DefDeviceWorkFrame.h"
-#include "ui/ReportPreview.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ TConfigReport TDefDeviceWorkFrame::CurrentReport() {
 }
 
 void TDefDeviceWorkFrame::PreviewReport() {
-  const auto preview = MakeReportPreview(this, CurrentReport(), ProposedPdf(FDevice->DeviceFile()));
+  const auto preview =
+      MakeConfigReportPreview(this, CurrentReport(), ProposedPdf(FDevice->DeviceFile()));
   preview->exec();
 }

@@ -8,7 +8,7 @@
 #include "ui/WorkFrameHost.h"
 
 TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
-  TRS485CommThread* thread = FHost.CommThread();
+  TRS485CommThread* thread = Thread();
   if (thread == nullptr) {
     TCmdExecuteResult failed;
     failed.ExecuteTimeOut = true;
@@ -31,4 +31,31 @@ bool TFrameLink::Linked() const {
 
 quint8 TFrameLink::ParamVer() const {
   return FHost.ParamVer();
+}
+
+TRS485CommThread* TFrameLink::Thread() const {
+  return FHost.CommThread();
+}
+
+void TFrameLink::SetDetectDev(bool on) {
+  if (TRS485CommThread* thread = Thread()) {
+    thread->SetDetectDev(on);
+  }
+}
+
+void TFrameLink::SetTracing(bool on) {
+  if (TRS485CommThread* thread = Thread()) {
+    thread->SetTracing(on);
+  }
+}
+
+TTraceItems TFrameLink::TakeTraceItems() {
+  TRS485CommThread* thread = Thread();
+  return thread != nullptr ? thread->TakeTraceItems() : TTraceItems{};
+}
+
+void TFrameLink::ClearTraceItems() {
+  if (TRS485CommThread* thread = Thread()) {
+    thread->ClearTraceItems();
+  }
 }

@@ -1,66 +1,64 @@
 #include "ui/ReportPreview.h"
 
 #include <QAction>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QToolBar>
 
-#include "common/Errors.h"
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
-#include "report/ReportPainter.h"
-#include "ui/ErrorText.h"
 
 namespace {
 
-// The dialog with the printer it paints on, which it owns.
-class TReportPreviewDialog : public QPrintPreviewDialog {
- public:
-  TReportPreviewDialog(std::unique_ptr<QPrinter> printer, QWidget* parent)
-      : QPrintPreviewDialog(printer.get(), parent), FPrinter(std::move(printer)) {}
+TReportPreviewer& InstalledPreviewer() {
+  static TReportPreviewer previewer;
+  return previewer;
+}
 
- private:
-  std::unique_ptr<QPrinter> FPrinter;
-};
-
-void SaveAsPdf(const TConfigReport& report, const QString& proposedPdf) {
-  const QString file = MessageBoxes().SaveFileName({LangText("Label_ReportSaveAsPdf"),
-                                                    LangText("Label_ReportPdfFilter"),
-                                                    QStringLiteral("pdf"), proposedPdf});
-  if (file.isEmpty()) {
-    return;
-  }
-  try {
-    SaveConfigReportPdf(report, file);
-  } catch (const EVkdError& error) {
-    ShowError(ErrorText(error));
+void AskAndSavePdf(const TReport& report) {
+  TFileDialogOptions options;
+  options.Title = LangText("APP_SaveAsPdf");
+  options.Filter = LangText("APP_PdfFile") + QStringLiteral(" (*.pdf)");
+  options.DefaultSuffix = QStringLiteral("pdf");
+  options.FileName = report.Title + QStringLiteral(".pdf");
+  const QString path = MessageBoxes().SaveFileName(options);
+  QString error;
+  if (!path.isEmpty() && !SaveReportPdf(report, path, &error)) {
+    ShowError(LangText("APP_FileNotWritten") + QStringLiteral("\n") + path + QStringLiteral("\n") +
+              error);
   }
 }
 
 }  // namespace
 
-std::unique_ptr<QPrintPreviewDialog> MakeReportPreview(QWidget* parent, TConfigReport report,
-                                                       const QString& proposedPdf) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setPageLayout(ReportPageLayout());
-  printer->setDocName(report.Title);
-  auto dialog = std::make_unique<TReportPreviewDialog>(std::move(printer), parent);
+std::unique_ptr<QPrintPreviewDialog> MakeReportPreviewDialog(const TReport& report,
+                                                             QPrinter& printer, QWidget* owner) {
+  SetReportPageLayout(printer);
+  auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, owner);
   dialog->setObjectName(QStringLiteral("ReportPreview"));
-  dialog->setWindowTitle(report.Title);
+  dialog->setWindowTitle(LangText("APP_PrintPreview") + QStringLiteral(" - ") + report.Title);
   dialog->resize(900, 1000);
-  auto shared = std::make_shared<TConfigReport>(std::move(report));
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [shared](QPrinter* target) {
-                     QPainter painter(target);
-                     PaintConfigReport(*shared, *target, painter);
-                   });
-  if (auto* toolBar = dialog->findChild<QToolBar*>()) {
-    toolBar->addSeparator();
-    QAction* save = toolBar->addAction(LangText("Label_ReportSaveAsPdf"));
-    save->setObjectName(QStringLiteral("Btn_ReportSaveAsPdf"));
-    QObject::connect(save, &QAction::triggered, dialog.get(),
-                     [shared, proposedPdf] { SaveAsPdf(*shared, proposedPdf); });
+                   [report](QPrinter* target) { PaintReport(report, *target); });
+  if (auto* bar = dialog->findChild<QToolBar*>()) {
+    bar->addSeparator();
+    QAction* save = bar->addAction(LangText("APP_SaveAsPdf"));
+    save->setObjectName(QStringLiteral("Act_SaveAsPdf"));
+    QObject::connect(save, &QAction::triggered, dialog.get(), [report] { AskAndSavePdf(report); });
   }
   return dialog;
+}
+
+void PreviewReport(const TReport& report) {
+  if (InstalledPreviewer()) {
+    InstalledPreviewer()(report);
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  const auto dialog = MakeReportPreviewDialog(report, printer, MsgOwnerWidget());
+  dialog->exec();
+}
+
+TReportPreviewer SetReportPreviewer(TReportPreviewer previewer) {
+  return std::exchange(InstalledPreviewer(), std::move(previewer));
 }

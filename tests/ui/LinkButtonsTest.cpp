@@ -6,8 +6,13 @@
 namespace {
 
 // The buttons that talk to the door station.
-constexpr const char* kLinkButtons[] = {"Btn_Upload", "Btn_DownloadTags", "Btn_ParameterDownload",
-                                        "Btn_AdvParameterDownload", "Btn_DownloadRoomTable"};
+constexpr const char* kLinkButtons[] = {"Btn_Upload",
+                                        "Btn_DownloadTags",
+                                        "Btn_ParameterDownload",
+                                        "Btn_AdvParameterDownload",
+                                        "Btn_DownloadRoomTable",
+                                        "Btn_OnlineCheck",
+                                        "Btn_Diagnose"};
 
 }  // namespace
 

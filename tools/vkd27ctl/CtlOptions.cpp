@@ -123,6 +123,25 @@ const QList<TCtlCommand>& CtlCommands() {
        1,
        {QStringLiteral("--advanced")},
        {QStringLiteral("--count"), QStringLiteral("--cards")}},
+      {QStringLiteral("check"),
+       QStringLiteral("check [--from N] [--to M] [--diagnose]"),
+       QStringLiteral("Ask the indoor stations with user codes N to M (default 1 to 8) through\n"
+                      "the station whether they answer; with --diagnose also read their\n"
+                      "work and standby voltages. User code 32 is bus address 0."),
+       0,
+       0,
+       {QStringLiteral("--diagnose")},
+       {QStringLiteral("--from"), QStringLiteral("--to")}},
+      {QStringLiteral("trace"),
+       QStringLiteral("trace [--seconds N]"),
+       QStringLiteral("Print the bus traffic the station sees, one line per transfer (time,\n"
+                      "status, source, destination, code, data; JSON lines with --json),\n"
+                      "for N seconds or until Ctrl-C. The trace is stopped on the station at\n"
+                      "the end; exit status 1 when the station does not acknowledge that."),
+       0,
+       0,
+       {},
+       {QStringLiteral("--seconds")}},
       {QStringLiteral("ports"),
        QStringLiteral("ports [DEVICE...]"),
        QStringLiteral("List the serial devices of this computer, or the ones given: stable\n"

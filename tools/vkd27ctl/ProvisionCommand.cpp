@@ -34,7 +34,7 @@ struct TProvisionWork {
 std::atomic<bool> gStopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void OnInterrupt(int) {
+extern "C" void OnProvisionInterrupt(int) {
   gStopRequested = true;
 }
 
@@ -45,7 +45,7 @@ class TInterruptGuard {
   TInterruptGuard() {
     gStopRequested = false;
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnProvisionInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &FFormer);
   }

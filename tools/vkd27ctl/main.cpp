@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CardCommands.h"
+#include "BusCommands.h"
 #include "CtlLink.h"
 #include "CtlOptions.h"
 #include "FileCommands.h"
@@ -32,6 +33,8 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("diff"), RunDiffCommand},
       {QStringLiteral("provision"), RunProvisionCommand},
       {QStringLiteral("cards"), RunCardsCommand},
+      {QStringLiteral("check"), RunCheckCommand},
+      {QStringLiteral("trace"), RunTraceCommand},
   };
   return handlers;
 }
@@ -82,7 +85,7 @@ bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
   if (options.Command == QLatin1String("cards")) {
     return CheckCardsArguments(options, err);
   }
-  return true;
+  return CheckBusArguments(options, err);
 }
 
 int RunLinkCommand(const TLinkHandler& handler, const TCtlOptions& options, QTextStream& out,

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 #include "WorkFrameFixture.h"
-#include "ui/ReportPreview.h"
+#include "ui/ConfigReportPreview.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ QString FieldValue(const TConfigReport& report, const QString& label) {
   return QStringLiteral("<missing>");
 }
 
-class ReportPreviewTest : public WorkFrameTest {
+class ConfigReportPreviewTest : public WorkFrameTest {
  protected:
   void Upload(int rows) {
     FSim->WithStation([&](TSimStation& s) {
@@ -39,7 +39,7 @@ class ReportPreviewTest : public WorkFrameTest {
   }
 };
 
-TEST_F(ReportPreviewTest, ShowsThePagesValuesAsTheyShowThem) {
+TEST_F(ConfigReportPreviewTest, ShowsThePagesValuesAsTheyShowThem) {
   Upload(3);
   Find<QSpinBox>("Edit_MonTime")->setValue(45);
   Find<QComboBox>("CB_MonSpeak")->setCurrentIndex(1);
@@ -56,9 +56,9 @@ TEST_F(ReportPreviewTest, ShowsThePagesValuesAsTheyShowThem) {
   EXPECT_NE(FForm->findChild<QAction*>(QStringLiteral("MM_File_Report")), nullptr);
 }
 
-TEST_F(ReportPreviewTest, SavesAsPdfFromThePreview) {
+TEST_F(ConfigReportPreviewTest, SavesAsPdfFromThePreview) {
   Upload(3);
-  const auto preview = MakeReportPreview(FForm.get(), FFrame->CurrentReport(), QString());
+  const auto preview = MakeConfigReportPreview(FForm.get(), FFrame->CurrentReport(), QString());
   auto* save = preview->findChild<QAction*>(QStringLiteral("Btn_ReportSaveAsPdf"));
   ASSERT_NE(save, nullptr);
   const QString pdf = FFolder.filePath(QStringLiteral("report.pdf"));
@@ -76,7 +76,7 @@ TEST_F(ReportPreviewTest, SavesAsPdfFromThePreview) {
 
 // Pictures of the preview for a person to look at: set VKD_SCREENSHOT_DIR to a folder and run
 // this test; without it the test is skipped.
-TEST_F(ReportPreviewTest, ScreenshotsForReview) {
+TEST_F(ConfigReportPreviewTest, ScreenshotsForReview) {
   const QString folder = qEnvironmentVariable("VKD_SCREENSHOT_DIR");
   if (folder.isEmpty()) {
     GTEST_SKIP() << "VKD_SCREENSHOT_DIR not set";
@@ -87,7 +87,7 @@ TEST_F(ReportPreviewTest, ScreenshotsForReview) {
   Ship(languages);
   for (const QString& code : languages) {
     FForm->SwitchLanguage(code);
-    const auto preview = MakeReportPreview(FForm.get(), FFrame->CurrentReport(), QString());
+    const auto preview = MakeConfigReportPreview(FForm.get(), FFrame->CurrentReport(), QString());
     preview->show();
     auto* view = preview->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(view, nullptr);

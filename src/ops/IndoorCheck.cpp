@@ -1,0 +1,74 @@
+#include "ops/IndoorCheck.h"
+
+#include <QScopeGuard>
+
+#include "protocol/DiagCommands.h"
+
+namespace {
+
+constexpr int kCheckTimeOutMs = 3000;
+
+template <class Request>
+TCmdExecuteResult Ask(IDeviceLink& link, int userCode) {
+  Request request;
+  request.SetFDAddr(BusAddressOf(userCode));
+  request.SetTimeOutLen(kCheckTimeOutMs);
+  request.SetWantReturnData(true);
+  request.DoPacking();
+  return link.Execute(request);
+}
+
+void ReadOnline(IDeviceLink& link, TIndoorResult& result) {
+  const TCmdExecuteResult outcome = Ask<TDeviceCmd_95_S>(link, result.UserCode);
+  const auto* reply = dynamic_cast<const TDeviceCmd_95_R*>(outcome.ReturnCmd.get());
+  if (outcome.ExecuteSucc && reply != nullptr) {
+    result.State = reply->Online() ? kIndoorOnline : kIndoorOffline;
+  }
+}
+
+void ReadDiagnosis(IDeviceLink& link, TIndoorResult& result) {
+  const TCmdExecuteResult outcome = Ask<TDeviceCmd_97_S>(link, result.UserCode);
+  const auto* reply = dynamic_cast<const TDeviceCmd_97_R*>(outcome.ReturnCmd.get());
+  if (!outcome.ExecuteSucc || reply == nullptr) {
+    return;
+  }
+  result.State = reply->Online() ? kIndoorOnline : kIndoorOffline;
+  if (reply->Online()) {
+    result.WorkVoltage = reply->WorkVoltage();
+    result.StandbyVoltage = reply->StandByVoltage();
+  }
+}
+
+}  // namespace
+
+int BusAddressOf(int userCode) {
+  return userCode == kLastUserCode ? 0 : userCode;
+}
+
+QString UserCodeText(int userCode) {
+  return QStringLiteral("%1").arg(userCode, 2, 10, QLatin1Char('0'));
+}
+
+TIndoorResult CheckIndoorStation(IDeviceLink& link, TIndoorCheckKind kind, int userCode) {
+  TIndoorResult result;
+  result.UserCode = userCode;
+  if (kind == TIndoorCheckKind::Online) {
+    ReadOnline(link, result);
+  } else {
+    ReadDiagnosis(link, result);
+  }
+  return result;
+}
+
+void RunIndoorChecks(IBusLink& link, TIndoorCheckKind kind, int from, int to,
+                     const std::function<void(const TIndoorResult&)>& onResult,
+                     TOpProgress& progress) {
+  // A link probe between two requests would take the station's answer slot.
+  link.SetDetectDev(false);
+  const auto restore = qScopeGuard([&link] { link.SetDetectDev(true); });
+  progress.Start(qMax(0, to - from + 1));
+  for (int userCode = from; userCode <= to; ++userCode) {
+    onResult(CheckIndoorStation(link, kind, userCode));
+    progress.Step();
+  }
+}

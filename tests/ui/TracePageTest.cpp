@@ -1,0 +1,185 @@
+// The Trace page against a simulated station: the drain, the buttons, the stop and export.
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "ReportCapture.h"
+#include "WorkFrameFixture.h"
+#include "protocol/FrameCodec.h"
+#include "ui/TracePage.h"
+
+namespace {
+
+constexpr int kPageTrace = 6;
+
+class TracePageTest : public WorkFrameTest {
+ protected:
+  void SetUp() override {
+    WorkFrameTest::SetUp();
+    FSim->SetTraceRate(0);  // records come only when a test sends them
+  }
+
+  TTracePage& Page() const { return *FFrame->TracePage(); }
+
+  void Start() {
+    Run([&] { Page().Btn_StartTraceClick(); });
+    ASSERT_TRUE(FForm->CommThread()->Tracing());
+    // The tests tick by hand, so that they decide what falls between two ticks.
+    Page().TraceTimer()->stop();
+  }
+
+  // Sends records with these status bytes and sources, and gives the PC ample time to take
+  // them in, even on a busy machine.
+  void Send(std::initializer_list<std::pair<char, quint8>> records) {
+    for (const auto& [status, source] : records) {
+      FSim->SendFrame(Proto::kTraceRecordCode,
+                      QByteArray("0") + status + char(source) + "\x21\xA2\x11\x22");
+    }
+    QThread::msleep(500 + 100 * static_cast<int>(records.size()));
+    QApplication::processEvents();
+  }
+
+  // Rows as "no|status|source|destination|code|data".
+  QStringList Rows() const {
+    QStringList rows;
+    const TMySimpleADODataset* table = Page().Query_Trace();
+    for (int row = 0; row < table->RecordCount(); ++row) {
+      QStringList cells;
+      for (const char* field :
+           {"No", "TransSucc", "SrcAddr", "DestAddr", "TransCode", "TransData"}) {
+        cells << table->RowValue(row, table->FieldByName(QLatin1String(field))->Index()).toString();
+      }
+      rows << cells.join(u'|');
+    }
+    return rows;
+  }
+
+  // Ticks until the table holds rows rows.
+  bool TickUntil(int rows) {
+    return WaitFor([&] {
+      Page().TraceTimerTimer();
+      return Rows().size() >= rows;
+    });
+  }
+
+  bool StartEnabled() const { return Find<QPushButton>("Btn_StartTrace")->isEnabled(); }
+  bool StopEnabled() const { return Find<QPushButton>("Btn_StopTrace")->isEnabled(); }
+};
+
+}  // namespace
+
+TEST_F(TracePageTest, RecordsBetweenTwoTicksBecomeRowsInOrder) {
+  Start();
+  EXPECT_FALSE(StartEnabled());
+  EXPECT_TRUE(StopEnabled());
+  Send({{'0', 0x05}, {'1', 0x06}, {'0', 0x07}});
+  ASSERT_TRUE(TickUntil(3));
+  EXPECT_EQ(Rows(), QStringList({"1|Success|05|21|A2|1122", "2|Test|06|21|A2|1122",
+                                 "3|Success|07|21|A2|1122"}));
+
+  // Clear during the trace: the next record is number 1 again.
+  Run([&] { Page().Btn_ClearTraceClick(); });
+  EXPECT_TRUE(Rows().isEmpty());
+  Send({{'0', 0x08}});
+  ASSERT_TRUE(TickUntil(1));
+  EXPECT_EQ(Rows(), QStringList({"1|Success|08|21|A2|1122"}));
+  Run([&] { Page().Btn_StopTraceClick(); });
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(StopEnabled());
+}
+
+TEST_F(TracePageTest, RecordsAfterTheLastTickAreShownAndNoneOfThemInTheNextTrace) {
+  Start();
+  Send({{'0', 0x01}});
+  ASSERT_TRUE(TickUntil(1));
+  Send({{'0', 0x02}, {'0', 0x03}});  // no tick before the stop
+  Run([&] { Page().Btn_StopTraceClick(); });
+  EXPECT_FALSE(Page().TraceTimer()->isActive());
+  EXPECT_FALSE(FForm->CommThread()->Tracing());
+  EXPECT_EQ(Rows().size(), 3);
+  EXPECT_TRUE(Rows().last().startsWith(QStringLiteral("3|Success|03")));
+
+  Send({{'0', 0x04}});  // after the stop: not part of any trace
+  Start();
+  Send({{'0', 0x05}});
+  ASSERT_TRUE(TickUntil(4));
+  ASSERT_EQ(Rows().size(), 4);  // the rows stay across traces
+  EXPECT_TRUE(Rows().last().startsWith(QStringLiteral("4|Success|05")));
+  Run([&] { Page().Btn_StopTraceClick(); });
+}
+
+TEST_F(TracePageTest, UnansweredStopKeepsStopEnabledUntilAStopSucceeds) {
+  Start();
+  FSim->DropAcks(10);
+  Run([&] { Page().Btn_StopTraceClick(); });
+  EXPECT_EQ(BoxTexts(TScriptedBoxes::TKind::Info),
+            QStringList({"Stop trace failed,Please try again!"}));
+  EXPECT_FALSE(StartEnabled());
+  EXPECT_TRUE(StopEnabled());
+  EXPECT_FALSE(FForm->CommThread()->Tracing());
+  EXPECT_FALSE(Page().TraceTimer()->isActive());
+
+  FSim->DropAcks(0);
+  Run([&] { Page().Btn_StopTraceClick(); });
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(StopEnabled());
+  EXPECT_FALSE(FSim->WithStation([](TSimStation& s) { return s.Tracing; }));
+}
+
+TEST_F(TracePageTest, LeavingThePageStopsTheTraceOrStaysWhenTheStopFails) {
+  QTabWidget* pages = FFrame->WorkPage();
+  pages->setCurrentIndex(kPageTrace);
+  Start();
+  FSim->DropAcks(10);
+  pages->setCurrentIndex(0);
+  EXPECT_EQ(pages->currentIndex(), kPageTrace);
+  EXPECT_TRUE(StopEnabled());
+
+  FSim->DropAcks(0);
+  pages->setCurrentIndex(0);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(FSim->WithStation([](TSimStation& s) { return s.Tracing; }));
+}
+
+TEST_F(TracePageTest, ExportWritesTheCaptionsAndOneLinePerRow) {
+  Start();
+  Send({{'0', 0x05}, {'1', 0x06}});
+  Run([&] { Page().Btn_StopTraceClick(); });
+  const QString path = AppFile(QStringLiteral("trace.TXT"));
+  FBoxes.FileNames = {path};
+  Run([&] { Page().Btn_ExportTraceClick(); });
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 4);  // three lines, each ended by CR LF
+  EXPECT_EQ(lines[0],
+            "No.\tTime\tTransfer Statu\tSource Address\tDestination Address\t"
+            "Command Code\tCommand Data\r");
+  const QList<QByteArray> cells = lines[2].split('\t');
+  ASSERT_EQ(cells.size(), 7);
+  EXPECT_EQ(cells[0], "2");
+  EXPECT_FALSE(cells[1].isEmpty());
+  EXPECT_EQ(cells.mid(2), QList<QByteArray>({"Test", "06", "21", "A2", "1122\r"}));
+  EXPECT_TRUE(lines[3].isEmpty());
+}
+
+TEST_F(TracePageTest, ReportListsTheRowsUnderTheHeads) {
+  Start();
+  Send({{'0', 0x05}, {'1', 0x06}});
+  Run([&] { Page().Btn_StopTraceClick(); });
+  CapturedReport captured;
+  Run([&] { Page().Btn_PrintTraceClick(); });
+  ASSERT_EQ(captured.Count, 1);
+  const QStringList lines =
+      PdfText(captured.Report, AppFile(QStringLiteral("t.pdf"))).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_EQ(lines[0].simplified(), QStringLiteral("Trace"));
+  EXPECT_EQ(lines[1].simplified(),
+            QStringLiteral("Number Time Statu Source Destination Code Command Data"));
+  EXPECT_TRUE(lines[2].simplified().startsWith(QStringLiteral("1 ")));
+  EXPECT_TRUE(lines[2].simplified().endsWith(QStringLiteral("Success 05 21 A2 1122")));
+  EXPECT_TRUE(lines[3].simplified().endsWith(QStringLiteral("Test 06 21 A2 1122")));
+  EXPECT_EQ(lines[4].simplified(), QStringLiteral("1"));
+}
