@@ -28,6 +28,7 @@ TDoorStationSim::TDoorStationSim(TSimOptions options) : FOptions(std::move(optio
   FStation.Model = FOptions.Model;
   FStation.ParamVer = FOptions.ParamVer;
   FTraceRate = FOptions.TraceRate;
+  FNextStations = FOptions.NextStations;
   FCorruptModel = FOptions.CorruptModelReplies;
 }
 
@@ -165,6 +166,9 @@ void TDoorStationSim::ReadInput() {
 void TDoorStationSim::Respond(const TStationInput& input, Clock::time_point at) {
   std::lock_guard lock(FMutex);
   FReceived.push_back(TSimReceived{at, input.Kind, input.Code, input.Payload});
+  if (!StationPresent(input, at)) {
+    return;
+  }
   const auto turnaround = std::chrono::milliseconds(FOptions.TurnaroundMs);
   if (input.Kind == TStationInput::Probe) {
     ++FProbes;
@@ -176,6 +180,31 @@ void TDoorStationSim::Respond(const TStationInput& input, Clock::time_point at) 
   if (input.Kind == TStationInput::Frame) {
     RespondToFrame(input, at + turnaround);
   }
+}
+
+bool TDoorStationSim::StationPresent(const TStationInput& input, Clock::time_point at) {
+  if (at < FAwayUntil) {
+    return false;
+  }
+  if (input.Kind != TStationInput::Frame) {
+    if (FNextStations > 0 && FServed &&
+        at - FLastFrame > std::chrono::milliseconds(FOptions.NextStationQuietMs)) {
+      TSimStation next;
+      next.Model = FStation.Model;
+      next.ParamVer = FStation.ParamVer;
+      next.IgnoredField = FStation.IgnoredField;
+      next.Serial = QByteArray::number(FStation.Serial.toLongLong() + 1);
+      FStation = next;
+      --FNextStations;
+      FServed = false;
+      FAwayUntil = at + std::chrono::milliseconds(FOptions.NextStationAwayMs);
+      return false;
+    }
+    return true;
+  }
+  FLastFrame = at;
+  FServed = FServed || (input.Code != 0x37 && input.Code != Proto::kPcAckCode);
+  return true;
 }
 
 void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_point due) {

@@ -21,6 +21,13 @@ struct TSimOptions {
   int TurnaroundMs = 0;  // the station's delay before it answers
   QByteArray Model = "VKD27S";
   quint8 ParamVer = '0';
+  // Stations served one after another on the same line, as an installer connects them in
+  // turn: once a station has been sent a frame other than the model query and the line
+  // has then been quiet for NextStationQuietMs (probes aside), it goes silent for
+  // NextStationAwayMs and a fresh station with the next serial number answers instead.
+  int NextStations = 0;
+  int NextStationQuietMs = 1000;
+  int NextStationAwayMs = 2000;
   double TraceRate = 2.0;       // trace records a second while tracing
   int CorruptModelReplies = 0;  // the first model replies carry a wrong checksum
   bool Echo = false;            // hand every byte received straight back, as many adapters do
@@ -100,6 +107,8 @@ class TDoorStationSim {
   void ReadInput();
   void Respond(const TStationInput& input, Clock::time_point at);
   void RespondToFrame(const TStationInput& input, Clock::time_point at);
+  // False while no station is on the line; swaps in the next station when it is time.
+  bool StationPresent(const TStationInput& input, Clock::time_point at);
   QByteArray OutgoingFrame(quint8 code, const QByteArray& payload);
   void Schedule(Clock::time_point due, const QByteArray& bytes, bool vanishAfter = false);
   void ScheduleReply(Clock::time_point due, QByteArray frame);
@@ -135,4 +144,7 @@ class TDoorStationSim {
   Clock::time_point FNextTrace{};
   Clock::time_point FInClock{}, FOutClock{}, FLastByte{};
   int FTraceSeq = 0;
+  int FNextStations = 0;
+  bool FServed = false;  // the present station was sent a frame other than the model query
+  Clock::time_point FLastFrame{}, FAwayUntil{};
 };

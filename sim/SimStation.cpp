@@ -115,13 +115,25 @@ void TSimStation::Write30(const QByteArray& p) {
   const int waitTime = static_cast<int>(PackedAt(p, 6, 2));
   const int talkTime = static_cast<int>(PackedAt(p, 8, 2));
   const int unlockTime = static_cast<int>(PackedAt(p, 10, 1));
-  MonTime = monTime;
-  WaitTime = waitTime;
-  TalkTime = talkTime;
-  UnlockTime = unlockTime;
-  MonSpeak = DigitAt(p, 11);
-  MonUnLock = DigitAt(p, 12);
-  UnlockRelay = DigitAt(p, 13);
+  Keep("MonTime", MonTime, monTime);
+  Keep("WaitTime", WaitTime, waitTime);
+  Keep("TalkTime", TalkTime, talkTime);
+  Keep("UnLockTime", UnlockTime, unlockTime);
+  Keep("MonSpeak", MonSpeak, DigitAt(p, 11));
+  Keep("MonUnLock", MonUnLock, DigitAt(p, 12));
+  Keep("UnLockRelay", UnlockRelay, DigitAt(p, 13));
+}
+
+void TSimStation::Keep(const char* name, int& field, int value) const {
+  if (IgnoredField != name) {
+    field = value;
+  }
+}
+
+void TSimStation::Keep(const char* name, QByteArray& field, const QByteArray& value) const {
+  if (IgnoredField != name) {
+    field = value;
+  }
 }
 
 QByteArray TSimStation::Reply31() const {
@@ -154,13 +166,13 @@ void TSimStation::Write40(const QByteArray& p) {
   const QDate date(year, static_cast<int>(PackedAt(p, 14, 1)),
                    static_cast<int>(PackedAt(p, 15, 1)));
   const QTime time(static_cast<int>(PackedAt(p, 16, 1)), static_cast<int>(PackedAt(p, 17, 1)));
-  DoorplateMode = DigitAt(p, 3);
-  ToneSelect = DigitAt(p, 6);
-  ToneVolume = DigitAt(p, 7);
-  DateMode = DigitAt(p, 8);
-  TimeMode = DigitAt(p, 9);
-  QxDcc = DigitAt(p, 10);
-  WorkingMode = DigitAt(p, 11);
+  Keep("DoorplateMode", DoorplateMode, DigitAt(p, 3));
+  Keep("ToneSelect", ToneSelect, DigitAt(p, 6));
+  Keep("ToneVoluem", ToneVolume, DigitAt(p, 7));
+  Keep("DateMode", DateMode, DigitAt(p, 8));
+  Keep("TimeMode", TimeMode, DigitAt(p, 9));
+  Keep("QX_DCC", QxDcc, DigitAt(p, 10));
+  Keep("WorkingMode", WorkingMode, DigitAt(p, 11));
   UnlockCode1 = p.mid(18, 4);
   InputMode = p.mid(22, 8);
   RoomTableMode = DigitAt(p, 31);
@@ -179,9 +191,9 @@ std::optional<QByteArray> TSimStation::HandleTexts(quint8 code, const QByteArray
   switch (code) {
     case 0x33:
       if (type == '0') {
-        ProjectName = p.mid(2);
+        Keep("DevProjectName", ProjectName, p.mid(2));
       } else if (type == '1') {
-        DeviceName = p.mid(2);
+        Keep("DeviceName", DeviceName, p.mid(2));
       } else if (type == '2') {
         MapType = p.mid(2, 10);
         MapStr = p.mid(12);

@@ -58,6 +58,10 @@ class TSimStation {
   int TotalCallCount = 12, SuccCallCount = 10, UnlockCount = 7;
   QDateTime Clock;
 
+  // A device file attribute name ("MonTime", "DevProjectName", "ToneSelect", ...) whose
+  // writes the station acknowledges but does not keep; empty: every write is kept.
+  QByteArray IgnoredField;
+
   // Tags and lists.
   QByteArray ProjectName = "Project", DeviceName = "Door 1", MapType, MapStr;
   QList<QByteArray> ToneNames{"Ding Dong", "Westminster", "Bird", "Classic"};
@@ -94,4 +98,7 @@ class TSimStation {
   QByteArray CardBlock(int block) const;
   bool StoreCard(quint32 cardNo, int userCode);
   QByteArray Ret(bool ok) const;
+  // field = value, unless name is the ignored field.
+  void Keep(const char* name, int& field, int value) const;
+  void Keep(const char* name, QByteArray& field, const QByteArray& value) const;
 };

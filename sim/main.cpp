@@ -126,6 +126,17 @@ int main(int argc, char** argv) {
   const TIntOption returnAt{{QStringLiteral("return-at"),
                              QStringLiteral("Open it again this many ms after start."),
                              QStringLiteral("ms")}};
+  const QCommandLineOption ignoreWrite(
+      QStringLiteral("ignore-write"),
+      QStringLiteral("Acknowledge writes of this device file attribute (MonTime, DeviceName, "
+                     "ToneSelect, ...) without keeping them."),
+      QStringLiteral("name"));
+  const TIntOption nextStations{
+      {QStringLiteral("next-stations"),
+       QStringLiteral("After being written and a second of quiet, go silent for two seconds and "
+                      "answer as a fresh station with the next serial number; n times."),
+       QStringLiteral("n")}};
+  parser.addOptions({ignoreWrite, nextStations.Option});
   const QCommandLineOption indoor(QStringLiteral("indoor"),
                                   QStringLiteral("Indoor stations online, by user code: 1-8,12 "
                                                  "(1-8)."),
@@ -182,6 +193,7 @@ int main(int argc, char** argv) {
     options.TraceRate = qMax(0.0, parser.value(traceRate).toDouble());
   }
 
+  options.NextStations = qMax(0, nextStations.Value(parser, 0));
   options.CorruptModelReplies = qMax(0, corruptModel.Value(parser, 0));
 
   std::set<int> online, failed;
@@ -195,6 +207,7 @@ int main(int argc, char** argv) {
   const int cardCount = qBound(0, cards.Value(parser, 0), TSimStation::kMaxCards);
   const int roomCount = qBound(0, rooms.Value(parser, 0), 128);
   sim.WithStation([&](TSimStation& s) {
+    s.IgnoredField = parser.value(ignoreWrite).toLatin1();
     for (int code = 1; code <= TSimStation::kIndoorCount; ++code) {
       if (parser.isSet(indoor)) {
         s.Indoor[code].Online = online.count(code) > 0;

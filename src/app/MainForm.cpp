@@ -35,7 +35,8 @@ constexpr TCaption kMenuCaptions[] = {
     {"MM_File_New", "Label_MM_File_New"},         {"MM_File_Open", "Label_MM_File_Open"},
     {"MM_File_Save", "Label_MM_File_Save"},       {"MM_File_SaveAs", "Label_MM_File_SaveAs"},
     {"MM_File_Exit", "Label_MM_File_Exit"},       {"MM_Setting_Com", "Label_MM_Setting_Com"},
-    {"MM_Help_Content", "Label_MM_Help_Content"}, {"MM_Help_ViewLog", "Label_MM_Help_ViewLog"},
+    {"MM_File_Report", "Label_MM_File_Report"},   {"MM_Help_Content", "Label_MM_Help_Content"},
+    {"MM_Help_ViewLog", "Label_MM_Help_ViewLog"},
 };
 
 constexpr TCaption kSubmenuCaptions[] = {
@@ -174,6 +175,9 @@ void TMainForm::MM_File_SaveClick() {
 }
 void TMainForm::MM_File_SaveAsClick() {
   FDefDeviceWorkFrame->SaveAs();
+}
+void TMainForm::MM_File_ReportClick() {
+  FDefDeviceWorkFrame->PreviewReport();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -70,6 +70,7 @@ class TMainForm : public QMainWindow, public IWorkFrameHost {
   void MM_File_OpenClick();
   void MM_File_SaveClick();
   void MM_File_SaveAsClick();
+  void MM_File_ReportClick();
   void MM_Help_ContentClick();
   void MM_Help_ViewLogClick();
   void RS485MonTimerTimer();

@@ -48,6 +48,9 @@ void TMainForm::BuildMenus() {
   connect(AddAction(file, "MM_File_SaveAs", QStringLiteral("Save &As")), &QAction::triggered, this,
           &TMainForm::MM_File_SaveAsClick);
   file->addSeparator();
+  connect(AddAction(file, "MM_File_Report", QStringLiteral("Configuration &Report...")),
+          &QAction::triggered, this, &TMainForm::MM_File_ReportClick);
+  file->addSeparator();
   connect(AddAction(file, "MM_File_Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
           &QWidget::close);
 

@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "gui/BaseFrame.h"
 #include "ops/CardOps.h"
+#include "ops/DeviceCompare.h"
+#include "report/ConfigReport.h"
 #include "ui/AccessPage.h"
 #include "ui/AdvancePage.h"
 #include "ui/CusLabel.h"
@@ -50,6 +53,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void LoadFromFile();
   void Save();
   void SaveAs();
+  // The configuration report of the device as the pages show it, and its print preview.
+  TConfigReport CurrentReport();
+  void PreviewReport();
 
   // A door station of the right model answered for the first time since it was linked.
   void CheckNewDevice();
@@ -122,6 +128,11 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // The same for an operation the user started: a failure is shown and then abandons the
   // caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
+  // After a download, inside its operation: the values of scope the station did not keep,
+  // read back with one request for each part.
+  std::vector<TDifference> ReadBackWritten(const TCompareScope& scope);
+  // "APP_DownloadSucc" when the station kept everything, otherwise which fields it did not.
+  void ShowDownloadOutcome(const std::vector<TDifference>& notKept);
   // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
   // the grid could not show at all, asks whether to remove them.
   void ReportRoomTableNotice();

@@ -17,6 +17,7 @@
 #include "ops/AdvParams.h"
 #include "ops/Downloads.h"
 #include "ops/LostCharacters.h"
+#include "ops/ReadBack.h"
 #include "ops/RoomTableOps.h"
 #include "ops/Upload.h"
 #include "ui/BusyState.h"
@@ -24,6 +25,7 @@
 #include "ui/ErrorText.h"
 #include "ui/FrameLink.h"
 #include "ui/LostCharactersText.h"
+#include "ui/NotKeptText.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTablePage.h"
 
@@ -57,6 +59,19 @@ std::optional<QString> TDefDeviceWorkFrame::RunExchange(const std::function<void
 void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operation) {
   if (const std::optional<QString> failure = RunExchange(operation)) {
     ShowErrorAndAbort(*failure);
+  }
+}
+
+std::vector<TDifference> TDefDeviceWorkFrame::ReadBackWritten(const TCompareScope& scope) {
+  TOpProgress progress;
+  return VerifyWritten(*FLink, *FDevice, scope, false, progress);
+}
+
+void TDefDeviceWorkFrame::ShowDownloadOutcome(const std::vector<TDifference>& notKept) {
+  if (notKept.empty()) {
+    ShowInfo(LangText("APP_DownloadSucc"));
+  } else {
+    ShowError(NotKeptText(notKept));
   }
 }
 
@@ -105,8 +120,13 @@ void TDefDeviceWorkFrame::Btn_ParameterDownloadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  RunDeviceOperation([this] { DownloadParams(*FLink, *FDevice); });
-  ShowInfo(LangText("APP_DownloadSucc"));
+  std::vector<TDifference> notKept;
+  RunDeviceOperation([&] {
+    DownloadParams(*FLink, *FDevice);
+    notKept =
+        ReadBackWritten({.Params = true, .Advanced = false, .Tags = false, .RoomTable = false});
+  });
+  ShowDownloadOutcome(notKept);
 }
 
 void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
@@ -114,8 +134,16 @@ void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  RunDeviceOperation([this] { DownloadAdvParams(*FLink, AdvParamsOf(*FDevice)); });
-  ShowInfo(LangText("APP_DownloadSucc"));
+  std::vector<TDifference> notKept;
+  RunDeviceOperation([&] {
+    DownloadAdvParams(*FLink, AdvParamsOf(*FDevice));
+    notKept = ReadBackWritten({.Params = false,
+                               .Advanced = true,
+                               .AdvancedAll = true,
+                               .Tags = false,
+                               .RoomTable = false});
+  });
+  ShowDownloadOutcome(notKept);
 }
 
 void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
@@ -127,11 +155,14 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
   if (!ConfirmLostCharacters(LostTagCharacters(*FDevice))) {
     return;
   }
-  RunDeviceOperation([this] {
+  std::vector<TDifference> notKept;
+  RunDeviceOperation([&] {
     DownloadTags(*FLink, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
+    notKept =
+        ReadBackWritten({.Params = false, .Advanced = false, .Tags = true, .RoomTable = false});
   });
-  ShowInfo(LangText("APP_DownloadSucc"));
+  ShowDownloadOutcome(notKept);
 }
 
 void TDefDeviceWorkFrame::Btn_ClearTagsClick() {

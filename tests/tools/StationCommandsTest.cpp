@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "CtlProcess.h"
 #include "DoorStationSim.h"
 #include "common/PackedDecimal.h"
 #include "device/Device_VKD27S.h"
@@ -18,12 +19,6 @@
 #include "protocol/RoomTableCommands.h"
 
 namespace {
-
-struct CtlRun {
-  int Status = -1;
-  QString Out;
-  QString Err;
-};
 
 class StationCommandsTest : public testing::Test {
  protected:
@@ -39,20 +34,12 @@ class StationCommandsTest : public testing::Test {
     ASSERT_TRUE(QFileInfo::exists(Program())) << "vkd27ctl is not built beside the tests";
   }
 
-  static QString Program() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/vkd27ctl");
-  }
+  static QString Program() { return CtlProgram(); }
 
   CtlRun Run(const QStringList& args) {
-    QProcess process;
-    // The C locale: the code page is the same on every machine.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    process.start(Program(), QStringList{QStringLiteral("--port"), FSim->PortPath()} + args);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    CtlRun run = RunCtl(QStringList{QStringLiteral("--port"), FSim->PortPath()} + args);
+    EXPECT_NE(run.Status, -1) << "vkd27ctl did not finish";
+    return run;
   }
 
   // The codes of the frames the station received, with the item type of text writes.

@@ -13,18 +13,21 @@
 #include "CtlLink.h"
 #include "CtlProgress.h"
 #include "CtlStation.h"
+#include "Differences.h"
 #include "device/Device_VKD27S.h"
 #include "ops/AccessOps.h"
 #include "ops/CardBackup.h"
 #include "ops/CardNoCheck.h"
 #include "ops/CardOps.h"
 #include "ops/CommThreadLink.h"
+#include "ops/DeviceCompare.h"
 #include "ops/DeviceOpError.h"
 
 namespace {
 
 const QString kYes = QStringLiteral("--yes");
 const QString kNoBackup = QStringLiteral("--no-backup");
+const QString kVerify = QStringLiteral("--verify");
 const QString kOutput = QStringLiteral("-o");
 const QString kUserCode = QStringLiteral("--user-code");
 const QString kAdd = QStringLiteral("--add");
@@ -159,6 +162,16 @@ int Restore(TCardsRun& run) {
   run.Out << "restored " << cards.Count() << " cards from " << file << '\n';
   if (!backup.isEmpty()) {
     run.Out << "the station's previous cards are in " << backup << '\n';
+  }
+  if (run.Options.Flags.contains(kVerify)) {
+    const TCardStore held = ReadStore(run, "cards verify");
+    const std::vector<TDifference> differences = CompareCardLists(cards, held.Cards);
+    if (!differences.empty()) {
+      run.Err << "vkd27ctl: the station holds other cards than were written:\n";
+      PrintDifferences(differences, run.Err);
+      return kCtlDiffers;
+    }
+    run.Out << "verified: the station holds the " << cards.Count() << " cards written\n";
   }
   return kCtlOk;
 }

@@ -12,6 +12,10 @@ class TCtlLink::TModelWaiter {
     FReply = reply;
     FCame.notify_all();
   }
+  void Forget() {
+    std::lock_guard lock(FMutex);
+    FReply.reset();
+  }
   TModelReply Wait(int ms) {
     std::unique_lock lock(FMutex);
     FCame.wait_for(lock, std::chrono::milliseconds(ms), [&] { return FReply != nullptr; });
@@ -53,6 +57,10 @@ bool TCtlLink::WaitForPort(int ms, QString* reason) {
 
 TModelReply TCtlLink::WaitForModel(int ms) {
   return FWaiter->Wait(ms);
+}
+
+void TCtlLink::ForgetModel() {
+  FWaiter->Forget();
 }
 
 bool TCtlLink::WriteLog(const QString& file, QTextStream& err) {

@@ -21,6 +21,8 @@ class TCtlLink {
   bool WaitForPort(int ms, QString* reason);
   // Waits for the linked station's model reply; null on time-out.
   TModelReply WaitForModel(int ms);
+  // Forgets the model reply taken, so that the next wait is for the next station.
+  void ForgetModel();
 
   TRS485CommThread& Thread() { return *FThread; }
 

@@ -55,6 +55,16 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {},
        {QStringLiteral("-o")}},
+      {QStringLiteral("report"),
+       QStringLiteral("report FILE.ddx -o FILE.pdf [--language CODE]"),
+       QStringLiteral("Write the configuration report of a device file as an A4 PDF document:\n"
+                      "identity, parameters and the room table, in the language CODE (ENU,\n"
+                      "DEU, FRA, ...; default ENU) from the language files beside the program.\n"
+                      "Needs no station and no display."),
+       1,
+       1,
+       {},
+       {QStringLiteral("-o"), QStringLiteral("--language")}},
       {QStringLiteral("info"),
        QStringLiteral("info"),
        QStringLiteral("Print the station's identity, voltages and access control facts."),
@@ -73,7 +83,7 @@ const QList<TCtlCommand>& CtlCommands() {
        {QStringLiteral("-o")}},
       {QStringLiteral("download"),
        QStringLiteral("download FILE.ddx [--no-params] [--no-tags] [--no-room-table]\n"
-                      "           [--advanced] [--right-align] [--replace-unencodable]"),
+                      "           [--advanced] [--right-align] [--replace-unencodable] [--verify]"),
        QStringLiteral("Write a device file to the station: the basic parameters, the two\n"
                       "tags and the room table (named rows only, numbered from 1), in this\n"
                       "order. --advanced also writes the advanced parameters the file\n"
@@ -82,13 +92,37 @@ const QList<TCtlCommand>& CtlCommands() {
                       "room table in reverse character order. Every write is built and\n"
                       "checked before the first is sent. Texts with characters the station's\n"
                       "code page lacks are listed and nothing is written, unless\n"
-                      "--replace-unencodable sends them with \"?\" in their place."),
+                      "--replace-unencodable sends them with \"?\" in their place. --verify\n"
+                      "reads back everything written and lists what the station did not keep\n"
+                      "(exit status 4)."),
        1,
        1,
        {QStringLiteral("--no-params"), QStringLiteral("--no-tags"),
         QStringLiteral("--no-room-table"), QStringLiteral("--advanced"),
-        QStringLiteral("--right-align"), QStringLiteral("--replace-unencodable")},
+        QStringLiteral("--right-align"), QStringLiteral("--replace-unencodable"),
+        QStringLiteral("--verify")},
        {}},
+      {QStringLiteral("diff"),
+       QStringLiteral("diff FILE.ddx"),
+       QStringLiteral("Read the station and list every value where it differs from the device\n"
+                      "file: name, file value, station value; the room table by row. Exit\n"
+                      "status 0 when they agree, 4 when they differ."),
+       1,
+       1,
+       {},
+       {}},
+      {QStringLiteral("provision"),
+       QStringLiteral("provision FILE.ddx [--cards FILE.acd] [--advanced] [--count N]"),
+       QStringLiteral("Write one device file to many stations in turn: wait for a station,\n"
+                      "write the file (as download, --advanced included) and the cards of\n"
+                      "--cards (as cards restore, with the automatic backup), verify, print\n"
+                      "\"station N: model, identity, done\" or what failed, then wait until it\n"
+                      "is disconnected and the next one answers; until N stations are done or\n"
+                      "Ctrl-C. Exit status 0 when every station was written, 1 otherwise."),
+       1,
+       1,
+       {QStringLiteral("--advanced")},
+       {QStringLiteral("--count"), QStringLiteral("--cards")}},
       {QStringLiteral("check"),
        QStringLiteral("check [--from N] [--to M] [--diagnose]"),
        QStringLiteral("Ask the indoor stations with user codes N to M (default 1 to 8) through\n"
@@ -131,7 +165,7 @@ const QList<TCtlCommand>& CtlCommands() {
        {QStringLiteral("-o"), QStringLiteral("--into")}},
       {QStringLiteral("cards"),
        QStringLiteral(
-           "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup]\n"
+           "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup] [--verify]\n"
            "           | add CARDNO [--user-code NN] | delete CARDNO... | clear [--yes]\n"
            "           | master [--add N] [--del N] | scan [--count N]"),
        QStringLiteral("The station's access cards. list: the count, both master cards and\n"
@@ -142,10 +176,12 @@ const QList<TCtlCommand>& CtlCommands() {
                       "(user code 00 to 32, default 00). clear: erase every user card.\n"
                       "restore and clear ask on a terminal, else need --yes. master: print the\n"
                       "master cards, or set the one for adding and/or deleting. scan: print\n"
-                      "each card held to the station's reader, until N were read or Ctrl+C."),
+                      "each card held to the station's reader, until N were read or Ctrl+C.\n"
+                      "restore --verify reads the card store back and lists the cards the\n"
+                      "station does not hold as written (exit status 4)."),
        1,
        -1,
-       {QStringLiteral("--yes"), QStringLiteral("--no-backup")},
+       {QStringLiteral("--yes"), QStringLiteral("--no-backup"), QStringLiteral("--verify")},
        {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
         QStringLiteral("--del"), QStringLiteral("--count")}},
   };
@@ -249,6 +285,7 @@ QString CtlUsage() {
   }
   text += QStringLiteral(
       "\n"
-      "Exit status: 0 done, 1 error, 2 wrong command line, 3 time-out or no station.\n");
+      "Exit status: 0 done, 1 error, 2 wrong command line, 3 time-out or no station,\n"
+      "4 the station holds other values than the file or than were written.\n");
   return text;
 }

@@ -13,6 +13,7 @@ enum ECtlExit {
   kCtlFailure = 1,    // any other error
   kCtlUsage = 2,      // the command line is wrong
   kCtlNoStation = 3,  // time-out, or no station on the link
+  kCtlDiffers = 4,    // the station holds other values than the file or than were written
 };
 
 // One command of vkd27ctl: how it is written and what it does. Adding a command means one

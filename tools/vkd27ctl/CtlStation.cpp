@@ -1,9 +1,11 @@
 #include "CtlStation.h"
 
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QThread>
 
 #include "CtlLink.h"
+#include "common/Errors.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceOpError.h"
 
@@ -14,6 +16,14 @@ constexpr int kModelWaitMs = 3000;
 constexpr int kLinkedWaitMs = 500;
 
 }  // namespace
+
+bool WaitLinked(const TCommThreadLink& station, int ms) {
+  const QDeadlineTimer deadline(ms);
+  while (!station.Linked() && !deadline.hasExpired()) {
+    QThread::msleep(2);
+  }
+  return station.Linked();
+}
 
 int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& station,
             QTextStream& err, QString* model) {
@@ -27,11 +37,7 @@ int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& s
     err << "vkd27ctl: no station answered on " << options.Port << '\n';
     return kCtlNoStation;
   }
-  const QDeadlineTimer deadline(kLinkedWaitMs);
-  while (!station.Linked() && !deadline.hasExpired()) {
-    QThread::msleep(2);
-  }
-  if (!station.Linked()) {
+  if (!WaitLinked(station, kLinkedWaitMs)) {
     err << "vkd27ctl: the station on " << options.Port << " reports the model '" << reply->Modal()
         << "', not a VKD27S\n";
     return kCtlFailure;
@@ -47,4 +53,21 @@ int Report(const EVkdError& error, QTextStream& err) {
   const auto* stop = dynamic_cast<const EDeviceOpError*>(&error);
   return stop != nullptr && stop->Cause() == EDeviceOpError::TCause::Link ? kCtlNoStation
                                                                           : kCtlFailure;
+}
+
+void PrintJson(QTextStream& out, const QJsonObject& object) {
+  out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+bool LoadDeviceFile(const QString& file, TDevice_VKD27S& device, QTextStream& err) {
+  try {
+    if (!device.LoadFromFile(file)) {
+      err << "vkd27ctl: no such file: " << file << '\n';
+      return false;
+    }
+  } catch (const EVkdError& e) {
+    err << "vkd27ctl: " << file << ": " << e.Message() << '\n';
+    return false;
+  }
+  return true;
 }

@@ -1,8 +1,10 @@
 // vkd27ctl: the door station tool for the command line, on the same core as the desktop
 // program.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <functional>
+#include <memory>
 
 #include "BusCommands.h"
 #include "CardCommands.h"
@@ -12,6 +14,8 @@
 #include "FileCommands.h"
 #include "LinkCommands.h"
 #include "PortCommands.h"
+#include "ProvisionCommand.h"
+#include "ReportCommand.h"
 #include "RoomCommands.h"
 #include "StationCommands.h"
 
@@ -27,6 +31,8 @@ const QMap<QString, TLinkHandler>& LinkHandlers() {
       {QStringLiteral("info"), RunInfoCommand},
       {QStringLiteral("upload"), RunUploadCommand},
       {QStringLiteral("download"), RunDownloadCommand},
+      {QStringLiteral("diff"), RunDiffCommand},
+      {QStringLiteral("provision"), RunProvisionCommand},
       {QStringLiteral("cards"), RunCardsCommand},
       {QStringLiteral("check"), RunCheckCommand},
       {QStringLiteral("trace"), RunTraceCommand},
@@ -39,6 +45,10 @@ int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& er
   int status = kCtlFailure;
   if (options.Command == QLatin1String("show")) {
     status = RunShowCommand(options.Args.at(0), options.Json, out, err);
+  } else if (options.Command == QLatin1String("report")) {
+    status = RunReportCommand(
+        options.Args.at(0), options.Values.value(QStringLiteral("-o")),
+        options.Values.value(QStringLiteral("--language"), QStringLiteral("ENU")), out, err);
   } else if (options.Command == QLatin1String("ports")) {
     status = RunPortsCommand(options.Args, options.Json, out);
   } else if (options.Command == QLatin1String("rooms")) {
@@ -68,6 +78,11 @@ bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
   if (options.Command == QLatin1String("upload")) {
     return CheckUploadArguments(options, err);
   }
+  if (options.Command == QLatin1String("report") &&
+      options.Values.value(QStringLiteral("-o")).isEmpty()) {
+    err << "vkd27ctl: report needs the PDF file to write: -o FILE.pdf\n";
+    return false;
+  }
   if (options.Command == QLatin1String("cards")) {
     return CheckCardsArguments(options, err);
   }
@@ -87,12 +102,23 @@ int RunLinkCommand(const TLinkHandler& handler, const TCtlOptions& options, QTex
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) {
+    arguments << QString::fromLocal8Bit(argv[i]);
+  }
+  QString error;
+  const std::optional<TCtlOptions> options = ParseCtlArguments(arguments, &error);
+  // The report is painted with fonts, which need the GUI application, but never shown.
+  const bool painting = options && options->Command == QLatin1String("report");
+  if (painting) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  const std::unique_ptr<QCoreApplication> app =
+      painting ? std::make_unique<QGuiApplication>(argc, argv)
+               : std::make_unique<QCoreApplication>(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
 
-  QString error;
-  const std::optional<TCtlOptions> options = ParseCtlArguments(app.arguments().mid(1), &error);
   if (!options) {
     err << "vkd27ctl: " << error << " (see vkd27ctl --help)\n";
     return kCtlUsage;
