@@ -2,12 +2,11 @@
 // show it in its grid (the page on screen, offscreen when there is no display), and how
 // long appending the same 1000 cards to an empty grid from a file takes.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
-#include <functional>
 
+#include "BenchCards.h"
 #include "data/MySimpleADODataset.h"
 #include "device/Device_VKD27S.h"
 #include "gui/MessageBoxes.h"
@@ -40,31 +39,6 @@ class TNoStation final : public IDeviceLink {
   quint8 ParamVer() const override { return '0'; }
 };
 
-// Milliseconds per run, the best of several runs; prepare runs untimed before each.
-double BestMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    prepare();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    best = std::min(best, timer.nsecsElapsed() / 1e6);
-  }
-  return best;
-}
-
-TCardList MakeCards(int count) {
-  TCardList cards;
-  for (int i = 0; i < count; ++i) {
-    auto card = std::make_unique<TCardItem>();
-    card->SetCardNo(QStringLiteral("%1").arg(10000000 + i));
-    card->SetUserCode(QStringLiteral("%1").arg(i % 33, 2, 10, QLatin1Char('0')));
-    const QString name = card->CardNo();
-    cards.Add(name, std::move(card));
-  }
-  return cards;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +48,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("cards.acd"));
-  TDevice_VKD27S::SaveCardList(MakeCards(TAccessFilePage::kMaxCards), {}, {}, file);
+  TDevice_VKD27S::SaveCardList(MakeCards(TAccessFilePage::kMaxCards, 10000000), {}, {}, file);
   TFileBoxes boxes(file);
   SetMessageBoxes(&boxes);
 

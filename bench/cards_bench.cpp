@@ -3,19 +3,20 @@
 // bound includes its automatic backup of the station's cards.
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "BenchBus.h"
+#include "BenchCards.h"
 #include "DoorStationSim.h"
+#include "WireTime.h"
 #include "common/Errors.h"
 #include "link/RS485CommThread.h"
 #include "ops/CardOps.h"
 #include "ops/CommThreadLink.h"
-#include "protocol/FrameCodec.h"
 
 namespace {
 
@@ -28,36 +29,6 @@ void Seed(TSimStation& s) {
   for (int i = 0; i < kCards; ++i) {
     s.Cards.append(TSimCard{10000001u + static_cast<quint32>(i), i % 33});
   }
-}
-
-TCardList MakeCards() {
-  TCardList cards;
-  for (int i = 0; i < kCards; ++i) {
-    auto card = std::make_unique<TCardItem>();
-    card->SetCardNo(QString::number(12000001 + i));
-    card->SetUserCode(QStringLiteral("%1").arg(i % 33, 2, 10, QLatin1Char('0')));
-    const QString name = card->CardNo();
-    cards.Add(name, std::move(card));
-  }
-  return cards;
-}
-
-// Bytes of the log lines "tick:   HEX", both directions.
-qint64 WireBytes(const QStringList& lines) {
-  qint64 bytes = 0;
-  for (const QString& line : lines) {
-    const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    bytes += line.mid(colon + 1).trimmed().size() / 2;
-  }
-  return bytes;
-}
-
-// Every probe and every frame but the PC's acknowledgement waits for the station once.
-int Turnarounds(const std::vector<TSimReceived>& received) {
-  return static_cast<int>(std::count_if(received.begin(), received.end(), [](const auto& r) {
-    return r.Kind == TStationInput::Probe ||
-           (r.Kind == TStationInput::Frame && r.Code != Proto::kPcAckCode);
-  }));
 }
 
 struct TRun {
@@ -94,31 +65,20 @@ double Median(std::vector<TRun> runs) {
 // The measurements; a failed exchange ends them with its message.
 int Bench(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  QTemporaryDir dir;
   TSimOptions options;
-  options.LinkPath = dir.filePath(QStringLiteral("tty"));
   options.Baud = kBaud;
   options.TurnaroundMs = kTurnaroundMs;
-  TDoorStationSim sim(options);
-  QString error;
-  if (!sim.Start(&error)) {
-    std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+  TBenchBus bus(options);
+  if (!bus.Start()) {
     return 1;
   }
-  TRS485CommThread thread;
-  thread.SetPortName(sim.PortPath());
-  thread.SetBaud(kBaud);
-  thread.start();
-  TCommThreadLink link(thread);
-  for (int i = 0; i < 500 && !link.Linked(); ++i) {
-    QThread::msleep(10);
-  }
-  if (!link.Linked()) {
-    Fail("no station linked");
-  }
+  TDoorStationSim& sim = bus.Sim();
+  TRS485CommThread& thread = bus.Thread();
+  TCommThreadLink& link = bus.Link();
+  const QTemporaryDir& dir = bus.Dir();
 
   std::printf("Card store of %d cards, %u bit/s, %d ms turnaround\n", kCards, kBaud, kTurnaroundMs);
-  const TCardList cards = MakeCards();
+  const TCardList cards = MakeCards(kCards, 12000001);
   std::vector<TRun> backups;
   std::vector<TRun> restores;
   for (int i = 0; i < runs; ++i) {

@@ -5,40 +5,15 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 
+#include "BenchCards.h"
 #include "data/MySimpleADODataset.h"
 #include "device/Device_VKD27S.h"
 
 namespace {
 
-// Milliseconds per run, the best of several runs.
-double BestMs(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    best = std::min(best, timer.nsecsElapsed() / 1e6);
-  }
-  return best;
-}
-
-TCardList MakeCards(int count) {
-  TCardList cards;
-  for (int i = 0; i < count; ++i) {
-    auto card = std::make_unique<TCardItem>();
-    card->SetCardNo(QStringLiteral("%1").arg(10000000 + i));
-    card->SetUserCode(QStringLiteral("%1").arg(i % 33, 2, 10, QLatin1Char('0')));
-    card->SetCardOwner(QStringLiteral("Owner %1").arg(i));
-    const QString name = card->CardNo();
-    cards.Add(name, std::move(card));
-  }
-  return cards;
-}
-
 void BenchCardList(const QString& file) {
-  const TCardList cards = MakeCards(1000);
+  const TCardList cards = MakeCards(1000, 10000000, true);
   const double save = BestMs(20, [&] {
     TDevice_VKD27S::SaveCardList(cards, QStringLiteral("1"), QStringLiteral("2"), file);
   });

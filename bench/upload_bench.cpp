@@ -1,18 +1,17 @@
 // Time of a whole Upload from a version "1" station with a full-sized configuration, against
 // the time the bytes need on the wire at the bus speed plus the station's turnarounds.
 #include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "BenchBus.h"
 #include "DoorStationSim.h"
+#include "WireTime.h"
 #include "link/RS485CommThread.h"
 #include "ops/CommThreadLink.h"
 #include "ops/Upload.h"
-#include "protocol/FrameCodec.h"
 #include "protocol/RoomTableCommands.h"
 
 namespace {
@@ -38,24 +37,6 @@ void Seed(TSimStation& s) {
                                 k % 9, k % 256};
     s.RoomTable[k] = BuildRoomEntry(entry, s.ParamVer, false);
   }
-}
-
-// Bytes of the log lines "tick:   HEX", both directions.
-qint64 WireBytes(const QStringList& lines) {
-  qint64 bytes = 0;
-  for (const QString& line : lines) {
-    const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    bytes += line.mid(colon + 1).trimmed().size() / 2;
-  }
-  return bytes;
-}
-
-// Every probe and every frame but the PC's acknowledgement waits for the station once.
-int Turnarounds(const std::vector<TSimReceived>& received) {
-  return static_cast<int>(std::count_if(received.begin(), received.end(), [](const auto& r) {
-    return r.Kind == TStationInput::Probe ||
-           (r.Kind == TStationInput::Frame && r.Code != Proto::kPcAckCode);
-  }));
 }
 
 struct TRun {
@@ -92,31 +73,17 @@ TRun RunOnce(TDoorStationSim& sim, TRS485CommThread& thread, IDeviceLink& link) 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  QTemporaryDir dir;
   TSimOptions options;
-  options.LinkPath = dir.filePath(QStringLiteral("tty"));
   options.Baud = kBaud;
   options.TurnaroundMs = kTurnaroundMs;
   options.ParamVer = '1';
-  TDoorStationSim sim(options);
-  QString error;
-  if (!sim.Start(&error)) {
-    std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+  TBenchBus bus(options);
+  if (!bus.Start([](TSimStation& s) { Seed(s); })) {
     return 1;
   }
-  sim.WithStation([](TSimStation& s) { Seed(s); });
-  TRS485CommThread thread;
-  thread.SetPortName(sim.PortPath());
-  thread.SetBaud(kBaud);
-  thread.start();
-  TCommThreadLink link(thread);
-  for (int i = 0; i < 500 && !link.Linked(); ++i) {
-    QThread::msleep(10);
-  }
-  if (!link.Linked()) {
-    std::fprintf(stderr, "no station linked\n");
-    return 1;
-  }
+  TDoorStationSim& sim = bus.Sim();
+  TRS485CommThread& thread = bus.Thread();
+  TCommThreadLink& link = bus.Link();
 
   std::printf(
       "Upload of a version \"1\" station: %d room table entries, %d tones, %d languages,\n"

@@ -1,7 +1,6 @@
 // The card file sub-page's list commands: new, open, save, save as, append from a file, add,
 // delete and clear.
 
-#include <QFileInfo>
 #include <QTableView>
 
 #include "data/DatasetTableModel.h"
@@ -12,27 +11,10 @@
 #include "lang/LanguageStr.h"
 #include "ops/CardNoCheck.h"
 #include "ui/AccessFilePage.h"
+#include "ui/CardFileDialogs.h"
 #include "ui/ErrorText.h"
 
 namespace {
-
-const QString kAccessFilter = QStringLiteral("Access Card File(*.acd);;All File(*.*)");
-const TFileDialogOptions kOpenAccessDialog{QStringLiteral("Open"), kAccessFilter,
-                                           QStringLiteral("acd"), QString()};
-const TFileDialogOptions kSaveAccessDialog{QStringLiteral("Save"), kAccessFilter,
-                                           QStringLiteral("acd"), QString()};
-
-// The file to write, asking before an existing one is replaced; empty: none.
-QString AskSaveFile() {
-  const QString file = MessageBoxes().SaveFileName(kSaveAccessDialog);
-  if (file.isEmpty() || !QFileInfo::exists(file)) {
-    return file;
-  }
-  return ConfirmYesNo(
-             QString(LangText("APP_ConfirmReplaceFile")).replace(QLatin1String("%s"), file))
-             ? file
-             : QString();
-}
 
 TCardList LoadCards(const QString& file) {
   QString mcardAdd;
@@ -117,7 +99,7 @@ void TAccessFilePage::Btn_NewAccessFileClick() {
 
 void TAccessFilePage::Btn_OpenAccessFileClick() {
   QuerySaveAccessFile();
-  const QString file = MessageBoxes().OpenFileName(kOpenAccessDialog);
+  const QString file = AskOpenCardFile();
   if (file.isEmpty()) {
     return;
   }
@@ -147,7 +129,7 @@ void TAccessFilePage::Btn_SaveAccessFileClick() {
   if (!FCurrAccessFile.isEmpty()) {
     SaveAccessFile(FCurrAccessFile);
   } else {
-    const QString file = AskSaveFile();
+    const QString file = AskSaveCardFile();
     if (file.isEmpty()) {
       return;  // nothing saved: the list stays changed
     }
@@ -158,7 +140,7 @@ void TAccessFilePage::Btn_SaveAccessFileClick() {
 }
 
 void TAccessFilePage::Btn_SaveAsAccessFileClick() {
-  const QString file = AskSaveFile();
+  const QString file = AskSaveCardFile();
   if (file.isEmpty()) {
     return;
   }
@@ -211,7 +193,7 @@ void TAccessFilePage::FinishMerge(int added) {
 }
 
 void TAccessFilePage::Btn_ImportfromFileClick() {
-  const QString file = MessageBoxes().OpenFileName(kOpenAccessDialog);
+  const QString file = AskOpenCardFile();
   if (file.isEmpty()) {
     return;
   }

@@ -1,7 +1,6 @@
 #include "ui/AccessGridDelegate.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "data/DatasetTableModel.h"
@@ -64,17 +63,4 @@ void TAccessGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
-}
-
-bool TAccessGridDelegate::eventFilter(QObject* object, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      auto* editor = qobject_cast<QWidget*>(object);
-      emit commitData(editor);
-      emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-      return true;
-    }
-  }
-  return QStyledItemDelegate::eventFilter(object, event);
 }

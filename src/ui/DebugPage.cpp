@@ -76,17 +76,13 @@ void TDebugPage::BuildPanel(QWidget* page) {
   FEndAddr->setValue(kDefaultEndAddr);
   row->addWidget(FEndAddr);
   row->addSpacing(16);
-  const std::pair<const char*, void (TDebugPage::*)()> actions[] = {
-      {"Btn_OnlineCheck", &TDebugPage::Btn_OnlineCheckClick},
-      {"Btn_Diagnose", &TDebugPage::Btn_DiagnoseClick},
-      {"Btn_PrintDebug", &TDebugPage::Btn_PrintDebugClick},
-      {"Btn_ExportDebug", &TDebugPage::Btn_ExportDebugClick},
-  };
-  for (const auto& [name, handler] : actions) {
-    QPushButton* button = NamedButton(name, panel);
-    connect(button, &QPushButton::clicked, this, handler);
-    row->addWidget(button);
-  }
+  AddButtonRow(row, panel, this,
+               {
+                   {"Btn_OnlineCheck", &TDebugPage::Btn_OnlineCheckClick},
+                   {"Btn_Diagnose", &TDebugPage::Btn_DiagnoseClick},
+                   {"Btn_PrintDebug", &TDebugPage::Btn_PrintDebugClick},
+                   {"Btn_ExportDebug", &TDebugPage::Btn_ExportDebugClick},
+               });
   row->addStretch();
   FBtn_OnlineCheck = panel->findChild<QPushButton*>(QStringLiteral("Btn_OnlineCheck"));
   FBtn_Diagnose = panel->findChild<QPushButton*>(QStringLiteral("Btn_Diagnose"));

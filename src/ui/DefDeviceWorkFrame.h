@@ -147,8 +147,6 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // The card view dialog; true when it was closed with OK.
   bool ShowCardList(TCardListMode mode, const TCardList& cards, const QString& mcardAdd,
                     const QString& mcardDel);
-  // The card list file to write, asking before an existing one is replaced; empty: none.
-  QString AskSaveAccessFile();
 
   IWorkFrameHost& FHost;
   std::unique_ptr<TDevice_VKD27S> FDevice;

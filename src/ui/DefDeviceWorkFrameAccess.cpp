@@ -1,7 +1,6 @@
 // The Access Control page's "Device Operation" sub-page: the seven sequences on the
 // station's card store.
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,6 +11,7 @@
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
 #include "ui/AccessCardInputForm.h"
+#include "ui/CardFileDialogs.h"
 #include "ui/CardViewForm.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
@@ -19,12 +19,6 @@
 #include "ui/MCardSettingForm.h"
 
 namespace {
-
-const QString kAccessFilter = QStringLiteral("Access Card File(*.acd);;All File(*.*)");
-const TFileDialogOptions kSaveAccessDialog{QStringLiteral("Save"), kAccessFilter,
-                                           QStringLiteral("acd"), QString()};
-const TFileDialogOptions kOpenAccessDialog{QStringLiteral("Open"), kAccessFilter,
-                                           QStringLiteral("acd"), QString()};
 
 // The model a station of the supported kind reports when none has been read yet.
 const QString kDefaultModel = QStringLiteral("VKD27S");
@@ -65,21 +59,10 @@ bool TDefDeviceWorkFrame::ShowCardList(TCardListMode mode, const TCardList& card
   return dialog.exec() == QDialog::Accepted;
 }
 
-QString TDefDeviceWorkFrame::AskSaveAccessFile() {
-  const QString file = MessageBoxes().SaveFileName(kSaveAccessDialog);
-  if (file.isEmpty() || !QFileInfo::exists(file)) {
-    return file;
-  }
-  return ConfirmYesNo(
-             QString(LangText("APP_ConfirmReplaceFile")).replace(QLatin1String("%s"), file))
-             ? file
-             : QString();
-}
-
 void TDefDeviceWorkFrame::Btn_BackupAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
-  const QString file = AskSaveAccessFile();
+  const QString file = AskSaveCardFile();
   if (file.isEmpty()) {
     return;
   }
@@ -98,7 +81,7 @@ void TDefDeviceWorkFrame::Btn_BackupAccessClick() {
 void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
-  const QString file = MessageBoxes().OpenFileName(kOpenAccessDialog);
+  const QString file = AskOpenCardFile();
   if (file.isEmpty()) {
     return;
   }

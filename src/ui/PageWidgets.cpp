@@ -1,6 +1,7 @@
 #include "ui/PageWidgets.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,6 +52,15 @@ QLabel* NoteLabel(const char* name, QWidget* parent) {
 
 QPushButton* NamedButton(const char* name, QWidget* parent) {
   return Named(new QPushButton(parent), name);
+}
+
+void AddButtonRow(QBoxLayout* row, QWidget* parent, QObject* receiver,
+                  const std::vector<TButtonAction>& actions) {
+  for (const auto& [name, handler] : actions) {
+    QPushButton* button = NamedButton(name, parent);
+    QObject::connect(button, &QPushButton::clicked, receiver, handler);
+    row->addWidget(button);
+  }
 }
 
 QLineEdit* NamedEdit(const char* name, QWidget* parent, bool readOnly) {

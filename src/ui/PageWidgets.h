@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QSpinBox;
 class QWidget;
@@ -36,6 +41,27 @@ struct TButtonNote {
 };
 // The action rows below a page's editors: each button with its note, notes taking the width.
 QGridLayout* ActionRows(QWidget* page, std::initializer_list<TButtonNote> rows);
+
+// A named button and what its click does.
+struct TButtonAction {
+  const char* Name;
+  std::function<void()> Handler;
+};
+// Adds a named button per action to row, in order; a click calls the handler while receiver
+// lives.
+void AddButtonRow(QBoxLayout* row, QWidget* parent, QObject* receiver,
+                  const std::vector<TButtonAction>& actions);
+// The same from a table of names and owner's handlers.
+template <class Owner>
+void AddButtonRow(QBoxLayout* row, QWidget* parent, Owner* owner,
+                  std::initializer_list<std::pair<const char*, void (Owner::*)()>> actions) {
+  std::vector<TButtonAction> bound;
+  bound.reserve(actions.size());
+  for (const auto& [name, handler] : actions) {
+    bound.push_back({name, [owner, handler = handler] { (owner->*handler)(); }});
+  }
+  AddButtonRow(row, parent, owner, bound);
+}
 
 // A caption and its key, applied by ApplyCaptions.
 struct TCaptionKey {

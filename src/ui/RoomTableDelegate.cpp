@@ -1,6 +1,5 @@
 #include "ui/RoomTableDelegate.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -76,17 +75,4 @@ void TRoomTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
-}
-
-bool TRoomTableDelegate::eventFilter(QObject* object, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      auto* editor = qobject_cast<QWidget*>(object);
-      emit commitData(editor);
-      emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-      return true;
-    }
-  }
-  return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "gui/MessageBoxes.h"
 #include "data/DatasetTableModel.h"
 #include "data/MySimpleADODataset.h"
+#include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/BusTrace.h"
 #include "ops/TableExport.h"
@@ -62,18 +62,14 @@ void TTracePage::BuildPanel(QWidget* page) {
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  const std::pair<const char*, void (TTracePage::*)()> actions[] = {
-      {"Btn_StartTrace", &TTracePage::Btn_StartTraceClick},
-      {"Btn_StopTrace", &TTracePage::Btn_StopTraceClick},
-      {"Btn_ClearTrace", &TTracePage::Btn_ClearTraceClick},
-      {"Btn_PrintTrace", &TTracePage::Btn_PrintTraceClick},
-      {"Btn_ExportTrace", &TTracePage::Btn_ExportTraceClick},
-  };
-  for (const auto& [name, handler] : actions) {
-    QPushButton* button = NamedButton(name, panel);
-    connect(button, &QPushButton::clicked, this, handler);
-    row->addWidget(button);
-  }
+  AddButtonRow(row, panel, this,
+               {
+                   {"Btn_StartTrace", &TTracePage::Btn_StartTraceClick},
+                   {"Btn_StopTrace", &TTracePage::Btn_StopTraceClick},
+                   {"Btn_ClearTrace", &TTracePage::Btn_ClearTraceClick},
+                   {"Btn_PrintTrace", &TTracePage::Btn_PrintTraceClick},
+                   {"Btn_ExportTrace", &TTracePage::Btn_ExportTraceClick},
+               });
   row->addStretch();
   FBtn_StartTrace = panel->findChild<QPushButton*>(QStringLiteral("Btn_StartTrace"));
   FBtn_StopTrace = panel->findChild<QPushButton*>(QStringLiteral("Btn_StopTrace"));
