@@ -62,6 +62,15 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   ApplyLanguage();
 }
 
+// Hiding the dialog in its base's destructor takes the focus from the port box, which
+// finishes its editing; by then this part of the form is gone, so the box must not reach it.
+TCommSettingForm::~TCommSettingForm() {
+  if (QLineEdit* edit = FEdit_ComPort->lineEdit()) {
+    edit->disconnect(this);
+  }
+  FEdit_ComPort->disconnect(this);
+}
+
 void TCommSettingForm::SetOwnPort(const QString& device) {
   FOwnPort = device;
   ShowPortFacts();

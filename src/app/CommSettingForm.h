@@ -18,6 +18,7 @@ class TCommSettingForm final : public TBaseBoxForm {
 
  public:
   explicit TCommSettingForm(QWidget* owner);
+  ~TCommSettingForm() override;
 
   void ApplyLanguage() override;
 

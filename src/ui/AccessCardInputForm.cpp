@@ -40,6 +40,12 @@ TAccessCardInputForm::TAccessCardInputForm(QWidget* owner, IDeviceLink& link, QS
   ApplyLanguage();
 }
 
+// Hiding the dialog in its base's destructor takes the focus from the box, which finishes its
+// editing; by then this part of the form is gone, so the box must no longer reach it.
+TAccessCardInputForm::~TAccessCardInputForm() {
+  FEdit_CardNo->disconnect(this);
+}
+
 void TAccessCardInputForm::ApplyLanguage() {
   TCardScanForm::ApplyLanguage();
   setWindowTitle(LangText("Title_InputCard"));

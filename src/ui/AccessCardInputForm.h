@@ -14,6 +14,7 @@ class TAccessCardInputForm : public TCardScanForm {
  public:
   // The master cards are those last read from the station; a user card may not use them.
   TAccessCardInputForm(QWidget* owner, IDeviceLink& link, QString mcardAdd, QString mcardDel);
+  ~TAccessCardInputForm() override;
 
   void ApplyLanguage() override;
 
