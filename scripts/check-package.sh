@@ -46,7 +46,10 @@ for program in vkd27-config vkd27ctl vkd27-sim; do
   echo "$out"
   [[ $out == "$program $version" ]] || fail "$program --version says '$out'"
 done
-"$bin/vkd27ctl" --help | grep -q '^Commands:' || fail "vkd27ctl --help lists no commands"
+# Taken whole first: grep -q stops reading at its match, and the rest of the help would then
+# meet a closed pipe.
+help=$("$bin/vkd27ctl" --help)
+grep -q '^Commands:' <<<"$help" || fail "vkd27ctl --help lists no commands"
 
 # A first start in a German session: the program finds its files beside nothing but
 # share/vkd27-config, writes the user's settings in German and titles its window in German.
