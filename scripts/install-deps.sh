@@ -11,7 +11,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils
   clang libclang-rt-14-dev
-  poppler-utils
 )
 if [[ "${1:-}" == "--package" ]]; then
   # manual pages, package build and checks, icon pictures (scripts/render-icons.sh)

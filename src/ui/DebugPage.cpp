@@ -92,14 +92,7 @@ void TDebugPage::BuildPanel(QWidget* page) {
 void TDebugPage::BuildGrid(QWidget* page) {
   FModel = new TDatasetTableModel(FQuery, this);
   FModel->SetReadOnly(true);
-  FGrid = new QTableView(page);
-  FGrid->setObjectName(QStringLiteral("Grid_Debug"));
-  FGrid->setModel(FModel);
-  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  FGrid->setSortingEnabled(false);
-  FGrid->setAlternatingRowColors(true);
+  FGrid = ReadOnlyGrid("Grid_Debug", FModel, page);
   FGrid->verticalHeader()->setVisible(false);
   FGrid->verticalHeader()->setDefaultSectionSize(28);
   FGrid->setIconSize(QSize(20, 20));

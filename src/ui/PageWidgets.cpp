@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTableView>
 #include <algorithm>
 
 #include "lang/LanguageStr.h"
@@ -48,6 +49,18 @@ QLabel* NoteLabel(const char* name, QWidget* parent) {
   label->setWordWrap(true);
   label->setStyleSheet(QStringLiteral("color: #505a66;"));
   return label;
+}
+
+QTableView* ReadOnlyGrid(const char* name, QAbstractItemModel* model, QWidget* parent) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName(QLatin1String(name));
+  grid->setModel(model);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setSortingEnabled(false);
+  grid->setAlternatingRowColors(true);
+  return grid;
 }
 
 QPushButton* NamedButton(const char* name, QWidget* parent) {

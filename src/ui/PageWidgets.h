@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractItemModel;
 class QBoxLayout;
 class QComboBox;
 class QGridLayout;
@@ -14,6 +15,7 @@ class QLineEdit;
 class QObject;
 class QPushButton;
 class QSpinBox;
+class QTableView;
 class QWidget;
 
 // Small builders for the pages: every widget gets the object name the rest of the program
@@ -23,6 +25,9 @@ QLabel* NamedLabel(const char* name, QWidget* parent);
 // A label that explains its row: wraps, in a quieter colour.
 QLabel* NoteLabel(const char* name, QWidget* parent);
 QPushButton* NamedButton(const char* name, QWidget* parent);
+// A grid that only shows its model: whole rows selected one at a time, no sorting, alternate
+// row colours.
+QTableView* ReadOnlyGrid(const char* name, QAbstractItemModel* model, QWidget* parent);
 QLineEdit* NamedEdit(const char* name, QWidget* parent, bool readOnly = false);
 QSpinBox* NamedSpin(const char* name, int min, int max, QWidget* parent);
 // A drop-down list of count items (texted later), or of no items.

@@ -80,14 +80,7 @@ void TTracePage::BuildPanel(QWidget* page) {
 void TTracePage::BuildGrid(QWidget* page) {
   FModel = new TDatasetTableModel(FQuery, this);
   FModel->SetReadOnly(true);
-  FGrid = new QTableView(page);
-  FGrid->setObjectName(QStringLiteral("Grid_Trace"));
-  FGrid->setModel(FModel);
-  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  FGrid->setSortingEnabled(false);
-  FGrid->setAlternatingRowColors(true);
+  FGrid = ReadOnlyGrid("Grid_Trace", FModel, page);
   FGrid->setWordWrap(false);
   // A long trace holds a million rows: every size is fixed, nothing is measured per row.
   QHeaderView* rows = FGrid->verticalHeader();
