@@ -22,8 +22,7 @@ QStringList Describe(const TNameList& rows) {
   QStringList out;
   for (const auto& row : rows) {
     out << QString::number(row->RoomAddr()) + u'|' + row->UserCode() + u'|' + row->OwnerName() +
-               u'|' + QString::number(row->RouterID()) + u'|' +
-               QString::number(row->GatewayID());
+               u'|' + QString::number(row->RouterID()) + u'|' + QString::number(row->GatewayID());
   }
   return out;
 }
