@@ -6,7 +6,7 @@
 // A fault that never reaches an operation (a refusal of anything but a card write, a spoilt
 // data reply for an operation that only waits for acknowledgements) repeats its None cell
 // and has no cell of its own.
-#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using TKind = TScriptedBoxes::TKind;
 
-constexpr int kCommandTimeOut = 2000;
+constexpr int kCommandTimeOut = TBaseDeviceCmd::kDefaultTimeOutLen;
 constexpr int kCheckTimeOut = 3000;  // online check and diagnose, per address
 constexpr int kRoomTableTimeOut = 5000;
 constexpr int kCardTimeOut = 10000;
@@ -76,8 +76,8 @@ const std::map<TFaultId, TFault>& Faults() {
   return faults;
 }
 
-// How a cell ends: the one box the user gets (none for Kind Error with no Key), and whether
-// the operation's work reached the station or the window.
+// How a cell ends: the one box the user gets, and whether the operation's work reached the
+// station or the window.
 struct TEnd {
   TKind Kind;
   const char* Key;  // nullptr: no box at all
