@@ -18,18 +18,28 @@ TCmdExecuteResult Ask(IDeviceLink& link, int userCode) {
   return link.Execute(request);
 }
 
+// The reply to this request, not a late one to the address asked before it: each check goes
+// on after a time-out, so the previous address's answer can arrive while this one waits.
+template <class Reply>
+const Reply* ReplyFor(const TCmdExecuteResult& outcome, int userCode) {
+  const auto* reply = dynamic_cast<const Reply*>(outcome.ReturnCmd.get());
+  if (!outcome.ExecuteSucc || reply == nullptr || reply->FDAddr() != BusAddressOf(userCode)) {
+    return nullptr;
+  }
+  return reply;
+}
+
 void ReadOnline(IDeviceLink& link, TIndoorResult& result) {
   const TCmdExecuteResult outcome = Ask<TDeviceCmd_95_S>(link, result.UserCode);
-  const auto* reply = dynamic_cast<const TDeviceCmd_95_R*>(outcome.ReturnCmd.get());
-  if (outcome.ExecuteSucc && reply != nullptr) {
+  if (const auto* reply = ReplyFor<TDeviceCmd_95_R>(outcome, result.UserCode)) {
     result.State = reply->Online() ? kIndoorOnline : kIndoorOffline;
   }
 }
 
 void ReadDiagnosis(IDeviceLink& link, TIndoorResult& result) {
   const TCmdExecuteResult outcome = Ask<TDeviceCmd_97_S>(link, result.UserCode);
-  const auto* reply = dynamic_cast<const TDeviceCmd_97_R*>(outcome.ReturnCmd.get());
-  if (!outcome.ExecuteSucc || reply == nullptr) {
+  const auto* reply = ReplyFor<TDeviceCmd_97_R>(outcome, result.UserCode);
+  if (reply == nullptr) {
     return;
   }
   result.State = reply->Online() ? kIndoorOnline : kIndoorOffline;
