@@ -274,7 +274,7 @@ const std::vector<TOperation>& Operations() {
         {F::VanishMidReply, Error("APP_UploadFail")},
         {F::TruncatedReply, Error("APP_UploadFail")}}},
       // Each download reads back what it wrote: a spoilt reply meets the read after the
-      // station took the values.
+      // station took the values, which the box says.
       {"ParameterDownload",
        {"Btn_ParameterDownload"},
        2,
@@ -285,9 +285,9 @@ const std::vector<TOperation>& Operations() {
        },
        {{F::None, Info("APP_DownloadSucc")},
         {F::NoAckAlways, Error("APP_DownloadFail")},
-        {F::LateReply, Error("APP_UploadFail", true)},
-        {F::VanishMidReply, Error("APP_UploadFail", true)},
-        {F::TruncatedReply, Error("APP_UploadFail", true)}}},
+        {F::LateReply, Error("APP_DownloadNotChecked", true)},
+        {F::VanishMidReply, Error("APP_DownloadNotChecked", true)},
+        {F::TruncatedReply, Error("APP_DownloadNotChecked", true)}}},
       {"DownloadTags",
        {"Btn_DownloadTags"},
        4,
@@ -302,7 +302,7 @@ const std::vector<TOperation>& Operations() {
        },
        {{F::None, Info("APP_DownloadSucc")},
         {F::NoAckAlways, Error("APP_DownloadFail")},
-        {F::TruncatedReply, Error("APP_UploadFail", true)}}},
+        {F::TruncatedReply, Error("APP_DownloadNotChecked", true)}}},
       {"AdvParameterDownload",
        {"Btn_AdvParameterDownload"},
        2,
@@ -316,7 +316,7 @@ const std::vector<TOperation>& Operations() {
        },
        {{F::None, Info("APP_DownloadSucc")},
         {F::NoAckAlways, Error("APP_DownloadFail")},
-        {F::LateReply, Error("APP_UploadFail", true)}}},
+        {F::LateReply, Error("APP_DownloadNotChecked", true)}}},
       // Room table entries wait only for acknowledgements.
       {"DownloadRoomTable",
        {"Btn_DownloadRoomTable"},
