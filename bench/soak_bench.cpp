@@ -2,7 +2,7 @@
 // faults mixed in at random (fixed seed): resident memory at the start and the end, how
 // often each outcome came, and the longest single call against its bound. The line runs at
 // 115200 bit/s and the commands carry a short time-out, so the soak takes minutes, not hours.
-//   bench_soak_bench [commands] [time-out in ms]
+//   bench_soak_bench [commands] [time-out in ms] [seed]
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int commands = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
   const int timeOutMs = argc > 2 ? std::max(50, std::atoi(argv[2])) : kDefaultTimeOutMs;
+  const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 14;
 
   QTemporaryDir dir;
   TSimOptions options;
@@ -112,12 +113,13 @@ int main(int argc, char** argv) {
   query.DoPacking();
   const double boundMs = timeOutMs + kCommTimings.CallerExtraWait;
 
-  std::mt19937 random(14);
+  std::mt19937 random(seed);
   std::uniform_real_distribution<double> chance(0, 1);
   std::uniform_int_distribution<int> pick(0, std::size(kFaults) - 1);
   std::map<std::string, int> outcomes;
   int faults = 0;
   const char* previousFault = "none";
+  QStringList previousLog;
   int unexpected = 0;
   double longestMs = 0;
   const double startMiB = ResidentMiB();
@@ -136,17 +138,22 @@ int main(int argc, char** argv) {
     longestMs = std::max(longestMs, ms);
     const std::string outcome = OutcomeOf(result);
     ++outcomes[outcome];
+    QStringList log = thread.TakeLogLines();  // as the log window does
     if (ms > 2 * timeOutMs) {
+      // What the line carried during this call and the one before shows where the time went.
       std::printf("command %d: %s in %.0f ms after fault \"%s\"\n", i, outcome.c_str(), ms,
                   fault ? fault->Name : "none");
+      for (const QString& line : previousLog + QStringList{QStringLiteral("--")} + log) {
+        std::printf("    %s\n", qPrintable(line));
+      }
     }
+    previousLog = std::move(log);
     if (outcome != (fault ? fault->Outcome : "ok")) {
       ++unexpected;
       std::printf("command %d: %s after fault \"%s\" (the command before: \"%s\")\n", i,
                   outcome.c_str(), fault ? fault->Name : "none", previousFault);
     }
     previousFault = fault ? fault->Name : "none";
-    thread.TakeLogLines();  // as the log window does; the log itself is bounded
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - soakStart).count();

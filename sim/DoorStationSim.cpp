@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 
 #include "protocol/FrameCodec.h"
 
@@ -30,6 +31,7 @@ TDoorStationSim::TDoorStationSim(TSimOptions options) : FOptions(std::move(optio
   FTraceRate = FOptions.TraceRate;
   FNextStations = FOptions.NextStations;
   FCorruptModel = FOptions.CorruptModelReplies;
+  FLateModel = FOptions.LateModelReplies;
 }
 
 TDoorStationSim::~TDoorStationSim() {
@@ -211,6 +213,11 @@ void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_poi
   if (input.Code == Proto::kPcAckCode) {
     return;  // the PC's acknowledgement of our reply
   }
+  if (!FHeldReply.isEmpty()) {
+    const QByteArray late = std::exchange(FHeldReply, {});
+    Schedule(due, late);
+    due += ByteTime(static_cast<int>(late.size()));
+  }
   if (FDropAcks > 0) {
     --FDropAcks;
     return;
@@ -231,6 +238,11 @@ void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_poi
   if (input.Code == kModelQueryCode && FCorruptModel > 0) {
     --FCorruptModel;
     CorruptChecksum(frame);
+  }
+  if (input.Code == kModelQueryCode && FLateModel > 0) {
+    --FLateModel;
+    FHeldReply = frame;
+    return;
   }
   ScheduleReply(replyDue, frame);
 }

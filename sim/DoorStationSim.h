@@ -30,7 +30,10 @@ struct TSimOptions {
   int NextStationAwayMs = 2000;
   double TraceRate = 2.0;       // trace records a second while tracing
   int CorruptModelReplies = 0;  // the first model replies carry a wrong checksum
-  bool Echo = false;            // hand every byte received straight back, as many adapters do
+  // The first model replies are held back until the next frame arrives and come just before
+  // its acknowledgement, as replies still on their way when the PC asked again.
+  int LateModelReplies = 0;
+  bool Echo = false;  // hand every byte received straight back, as many adapters do
 };
 
 // What the station received, for tests to look at.
@@ -137,6 +140,8 @@ class TDoorStationSim {
   int FDropAcks = 0, FCorrupt = 0, FCorruptModel = 0, FGarbageFrames = 0, FOtherCode = 0,
       FReplyDelayMs = 0;
   int FSpoilReplies = 0;
+  int FLateModel = 0;
+  QByteArray FHeldReply;  // a late model reply waiting for the next frame
   TReplyFault FReplyFault = TReplyFault::Truncated;
   QByteArray FGarbage;
   bool FRefuse = false, FAnswerProbes = true;

@@ -109,7 +109,9 @@ void TRS485CommThread::RunCycle() {
   if (FDeviceLinked) {
     if (IsCommandReady()) {
       SendPendingCommand();
-    } else if (FIsNewDeviceLink && FDetectDev) {
+    } else if (FIsNewDeviceLink && FDetectDev && FWantDataReturnType == wdrNone) {
+      // Not while a command's reply is on its way: the query's acknowledgement and reply
+      // would cross it, and the command would lose its reply and its wait.
       QueryDeviceModel();
     }
   }

@@ -50,14 +50,19 @@ void WriteEntry(IDeviceLink& link, int number, const QByteArray& entry) {
 }  // namespace
 
 std::unique_ptr<TNameListItem> ReadNameRecord(IDeviceLink& link, int k) {
-  const quint8 paramVer = link.ParamVer();
   TDeviceCmd_36_S request;
-  request.SetParamVer(paramVer);
+  request.SetParamVer(link.ParamVer());
   request.SetFrameType(ItemType::kRoomTable);
   request.SetReadIndex(k);
   request.DoPacking();
   const auto reply = ReadReply<TDeviceCmd_36_R>(link, request, OpMsg::kUploadFail);
-  return ItemOf(ReadRoomEntry(reply->NameStr(), paramVer));
+  // The entry is read in the layout its reply names: the link reports version "0" while the
+  // station is away for a moment, though the station that answers keeps its own.
+  try {
+    return ItemOf(ReadRoomEntry(reply->NameStr(), reply->ParamVer()));
+  } catch (const EDecodeError&) {
+    throw EDeviceOpError(OpMsg::kUploadFail, EDeviceOpError::TCause::Reply);
+  }
 }
 
 ERoomEntryError::ERoomEntryError(int row, const QString& field, int value, const QString& ownerName)

@@ -258,6 +258,48 @@ INSTANTIATE_TEST_SUITE_P(Station, VanishTest,
                                                [](TDoorStationSim& s) { s.SetReplyDelay(5000); }}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A command placed while the station is away goes out as soon as it is back, before the
+// station is asked for its model. The model query waits until the command's reply is in:
+// sent during the reply wait, its acknowledgement and reply would cross the command's.
+struct TReturnCase {
+  const char* Name;
+  std::function<void(TDoorStationSim&)> Leave;
+  std::function<void(TDoorStationSim&)> Come;
+};
+
+void PrintTo(const TReturnCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class ReturnTest : public LinkTest, public ::testing::WithParamInterface<TReturnCase> {};
+
+TEST_P(ReturnTest, CommandPlacedWhileAwayGetsItsReplyAndTheStationIsIdentified) {
+  WaitLinked();
+  GetParam().Leave(*FSim);
+  ASSERT_TRUE(WaitFor([&] { return !FThread->DeviceLinked(); }));
+  // Slower than the thread's receive wait, so the reply is still on its way when the thread
+  // looks for something else to do.
+  FSim->SetReplyDelay(400);
+  auto pending =
+      std::async(std::launch::async, [&] { return Execute(0x31, kReadInfo, true, 3000); });
+  QThread::msleep(100);
+  GetParam().Come(*FSim);
+
+  const TCmdExecuteResult r = pending.get();
+  ASSERT_TRUE(r.ExecuteSucc);
+  EXPECT_NE(dynamic_cast<const TDeviceCmd_31_R*>(r.ReturnCmd.get()), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return ModelCount() == 2 && FThread->DeviceLinked(); }));
+  EXPECT_EQ(FThread->DeviceType(), QStringLiteral("VKD27S"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Station, ReturnTest,
+    ::testing::Values(TReturnCase{"Unplugged", [](TDoorStationSim& s) { s.Vanish(); },
+                                  [](TDoorStationSim& s) { ASSERT_TRUE(s.Return()); }},
+                      TReturnCase{"Silent", [](TDoorStationSim& s) { s.SetAnswerProbes(false); },
+                                  [](TDoorStationSim& s) { s.SetAnswerProbes(true); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(LinkTest, LogHoldsEveryByteStringSentAndReceived) {
   WaitLinked();
   FThread->TakeLogLines();
@@ -291,22 +333,43 @@ TEST_F(LinkVersion1Test, ModelReplySetsTypeAndParameterVersion) {
   EXPECT_EQ(LastModel()->ParamVer(), '1');
 }
 
-// Model replies lost on the line: the thread asks again at its next link check until one
-// arrives, and the station counts as linked but unidentified meanwhile.
-class LostModelReplyTest : public LinkTest, public ::testing::WithParamInterface<int> {
+// Model replies lost on the line, or so late that the next query is already on its way: the
+// thread asks again at its next link check until one arrives, and the station counts as
+// linked but unidentified meanwhile. A late reply comes before the next query's
+// acknowledgement; taking it for no acknowledgement would leave every later query one frame
+// out of step.
+struct TLostModelCase {
+  const char* Name;
+  int Corrupt;  // model replies with a wrong checksum
+  int Late;     // model replies held back until the next query
+  int Queries;  // model queries until the station is identified
+};
+
+void PrintTo(const TLostModelCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class LostModelReplyTest : public LinkTest, public ::testing::WithParamInterface<TLostModelCase> {
  protected:
-  void Adjust(TSimOptions& options) override { options.CorruptModelReplies = GetParam(); }
+  void Adjust(TSimOptions& options) override {
+    options.CorruptModelReplies = GetParam().Corrupt;
+    options.LateModelReplies = GetParam().Late;
+  }
 };
 
 TEST_P(LostModelReplyTest, ModelIsAskedAgainUntilAValidReplyArrives) {
   ASSERT_TRUE(WaitFor([&] { return ModelCount() > 0; }, 10000)) << "never identified";
   EXPECT_EQ(FThread->DeviceType(), QStringLiteral("VKD27S"));
-  EXPECT_EQ(static_cast<int>(FramesWith(0x37).size()), GetParam() + 1);
+  EXPECT_EQ(static_cast<int>(FramesWith(0x37).size()), GetParam().Queries);
   EXPECT_EQ(ModelCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Station, LostModelReplyTest, ::testing::Values(1, 2),
-                         [](const auto& info) { return "Lost" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Station, LostModelReplyTest,
+                         ::testing::Values(TLostModelCase{"Lost1", 1, 0, 2},
+                                           TLostModelCase{"Lost2", 2, 0, 3},
+                                           TLostModelCase{"Late1", 0, 1, 2},
+                                           TLostModelCase{"Late2", 0, 2, 3}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // An adapter that hands every byte back: the link drops each echo and works as before.
 class EchoingAdapterTest : public LinkTest {
