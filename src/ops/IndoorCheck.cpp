@@ -18,18 +18,31 @@ TCmdExecuteResult Ask(IDeviceLink& link, int userCode) {
   return link.Execute(request);
 }
 
+// The reply of class R about the station asked for, or null. A reply that came too late for
+// the previous address arrives while this one is awaited, with the same code; taken as this
+// address's answer it would show the previous station's state here. Address 32 travels as 0
+// and is taken back either way.
+template <class R>
+const R* ReplyFor(const TCmdExecuteResult& outcome, int userCode) {
+  const auto* reply = dynamic_cast<const R*>(outcome.ReturnCmd.get());
+  if (!outcome.ExecuteSucc || reply == nullptr ||
+      reply->FDAddr() % kLastUserCode != BusAddressOf(userCode)) {
+    return nullptr;
+  }
+  return reply;
+}
+
 void ReadOnline(IDeviceLink& link, TIndoorResult& result) {
   const TCmdExecuteResult outcome = Ask<TDeviceCmd_95_S>(link, result.UserCode);
-  const auto* reply = dynamic_cast<const TDeviceCmd_95_R*>(outcome.ReturnCmd.get());
-  if (outcome.ExecuteSucc && reply != nullptr) {
+  if (const auto* reply = ReplyFor<TDeviceCmd_95_R>(outcome, result.UserCode)) {
     result.State = reply->Online() ? kIndoorOnline : kIndoorOffline;
   }
 }
 
 void ReadDiagnosis(IDeviceLink& link, TIndoorResult& result) {
   const TCmdExecuteResult outcome = Ask<TDeviceCmd_97_S>(link, result.UserCode);
-  const auto* reply = dynamic_cast<const TDeviceCmd_97_R*>(outcome.ReturnCmd.get());
-  if (!outcome.ExecuteSucc || reply == nullptr) {
+  const auto* reply = ReplyFor<TDeviceCmd_97_R>(outcome, result.UserCode);
+  if (reply == nullptr) {
     return;
   }
   result.State = reply->Online() ? kIndoorOnline : kIndoorOffline;
