@@ -44,8 +44,9 @@ if(VKD_HELP2MAN AND VKD_GZIP)
       continue()
     endif()
     set(page ${vkd_generated}/${program}.1)
+    # The help follows the user's language; the pages are written in English.
     add_custom_command(OUTPUT ${page}.gz
-      COMMAND ${vkd_run_tool} ${VKD_HELP2MAN} --no-info --section=1 --name=${summary}
+      COMMAND ${vkd_run_tool} LC_ALL=C.UTF-8 ${VKD_HELP2MAN} --no-info --section=1 --name=${summary}
               --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${VKD_GZIP} -9nf ${page}
       DEPENDS ${program} VERBATIM)

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(frame reply ddx acd lang config)
+((${#targets[@]})) || targets=(frame reply ddx acd lang config csv)
 
 root=$PWD
 build_dir=$root/build-fuzz

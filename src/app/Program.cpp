@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/CommandLineLanguage.h"
 #include "app/ConfigFile.h"
 #include "app/MainForm.h"
 #include "app/ProgramIcon.h"
@@ -31,7 +32,7 @@ void SaveScreenshotLater(TMainForm& window, const QString& file) {
     picture.setText(QStringLiteral("Title"), window.windowTitle());
     const bool saved = picture.save(file, "PNG");
     if (!saved) {
-      std::fprintf(stderr, "vkd27-config: cannot write %s\n", qPrintable(file));
+      std::fprintf(stderr, "%s\n", qPrintable(ProgramCannotWriteText(file)));
     }
     QCoreApplication::exit(saved ? 0 : 1);
   });
@@ -53,17 +54,21 @@ QStringList StartUpSettings(const QString& localeCode) {
   return errors;
 }
 
+void NameProgram() {
+  QCoreApplication::setApplicationName(QStringLiteral("vkd27-config"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VKD_VERSION));
+}
+
 int RunProgram(TVkdApplication& app) {
+  NameProgram();
+  InitAppPathFromProgram();
   const TProgramOptions options = ParseProgramOptions(TVkdApplication::arguments().mid(1));
-  if (const std::optional<int> status = AnswerProgramOptions(options)) {
+  if (const std::optional<int> status = AnswerCommandLine(options)) {
     return *status;
   }
   TVkdApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  TVkdApplication::setApplicationName(QStringLiteral("vkd27-config"));
-  TVkdApplication::setApplicationVersion(QStringLiteral(VKD_VERSION));
   TVkdApplication::setDesktopFileName(QStringLiteral("org.vkd27.config"));
   TVkdApplication::setWindowIcon(ProgramIcon());
-  InitAppPathFromProgram();
   // Core messages that have a language key (such as "Invalid file") follow the language.
   SetLangTextResolver([](const QString& key) { return LangText(key); });
 

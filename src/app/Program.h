@@ -10,5 +10,9 @@ class TVkdApplication;
 // the application title. Returns what went wrong with the settings file, for error boxes.
 QStringList StartUpSettings(const QString& localeCode);
 
+// The program's name and version, which also place its settings file; set before anything
+// else, with any application object.
+void NameProgram();
+
 // The whole program: start-up, splash, main window, message loop.
 int RunProgram(TVkdApplication& app);

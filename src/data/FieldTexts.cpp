@@ -7,9 +7,8 @@ TLangTextResolver& Resolver() {
 }
 }  // namespace
 
-QString FormatFieldText(const char* pattern, const QString& arg1, const QString& arg2) {
+QString FormatFieldText(const QString& text, const QString& arg1, const QString& arg2) {
   // Filled by hand, never through printf: the arguments are user data.
-  const QString text = QString::fromUtf8(pattern);
   const QString args[] = {arg1, arg2};
   QString result;
   int next = 0;

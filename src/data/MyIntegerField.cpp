@@ -6,20 +6,20 @@
 
 namespace {
 // The message of the sign rule the value breaks, or null when it keeps the rule.
-const char* SignViolation(TZeroType rule, qint64 value) {
+const TFieldCheckText* SignViolation(TZeroType rule, qint64 value) {
   switch (rule) {
     case TZeroType::gtGE:
-      return value < 0 ? FieldTexts::kCantLessThanZero : nullptr;
+      return value < 0 ? &FieldTexts::kCantLessThanZero : nullptr;
     case TZeroType::gtGT:
-      return value <= 0 ? FieldTexts::kMustLargeThanZero : nullptr;
+      return value <= 0 ? &FieldTexts::kMustLargeThanZero : nullptr;
     case TZeroType::gtLE:
-      return value > 0 ? FieldTexts::kCantLargeThanZero : nullptr;
+      return value > 0 ? &FieldTexts::kCantLargeThanZero : nullptr;
     case TZeroType::gtLT:
-      return value >= 0 ? FieldTexts::kMustLessThanZero : nullptr;
+      return value >= 0 ? &FieldTexts::kMustLessThanZero : nullptr;
     case TZeroType::gtNE:
-      return value == 0 ? FieldTexts::kCantEqualZero : nullptr;
+      return value == 0 ? &FieldTexts::kCantEqualZero : nullptr;
     case TZeroType::gtEQ:
-      return value != 0 ? FieldTexts::kMustBeZero : nullptr;
+      return value != 0 ? &FieldTexts::kMustBeZero : nullptr;
     case TZeroType::gtNone:
       break;
   }
@@ -36,8 +36,8 @@ bool ParseWholeNumber(const QString& text, int& number) {
 void TMyIntegerField::CheckField(QVariant& Value) {
   if (!Value.isNull()) {
     const qint64 number = Value.toLongLong();
-    if (const char* message = SignViolation(FGEZero, number)) {
-      throw EDatabaseError(FormatFieldText(message, DisplayName()));
+    if (const TFieldCheckText* message = SignViolation(FGEZero, number)) {
+      throw EFieldCheckError(*message, DisplayName());
     }
     qint64 upper = std::numeric_limits<qint32>::max();
     qint64 lower = std::numeric_limits<qint32>::min();
@@ -48,7 +48,7 @@ void TMyIntegerField::CheckField(QVariant& Value) {
       lower = std::max<qint64>(lower, MinValue());
     }
     if (number > upper || number < lower) {
-      throw EDatabaseError(FormatFieldText(FieldTexts::kIllegalRange, DisplayName()));
+      throw EFieldCheckError(FieldTexts::kIllegalRange, DisplayName());
     }
   }
   if (BeforeAssignValue) {
@@ -66,7 +66,7 @@ void TMyIntegerField::SetValue(const QVariant& value) {
     const qint64 number = value.toLongLong(&ok);
     if (!ok || number < std::numeric_limits<qint32>::min() ||
         number > std::numeric_limits<qint32>::max()) {
-      throw EDatabaseError(FormatFieldText(FieldTexts::kIllegalRange, DisplayName()));
+      throw EFieldCheckError(FieldTexts::kIllegalRange, DisplayName());
     }
     SetAsInteger(static_cast<int>(number));
   }
@@ -85,7 +85,7 @@ void TMyIntegerField::SetAsString(const QString& value) {
   }
   int number = 0;
   if (!ParseWholeNumber(value, number)) {
-    throw EDatabaseError(QString::fromUtf8(FieldTexts::kWrongFormatDigits));
+    throw EFieldCheckError(FieldTexts::kWrongFormatDigits, DisplayName());
   }
   SetAsInteger(number);
 }

@@ -97,13 +97,13 @@ void TMyWideStringField::CheckField(QVariant& Value) {
   if (FFullInput) {
     const QString trimmed = Trim(text);
     if (!trimmed.isEmpty() && trimmed.size() != Size()) {
-      throw EDatabaseError(FormatFieldText(FieldTexts::kInsufficientDigits, DisplayName()));
+      throw EFieldCheckError(FieldTexts::kInsufficientDigits, DisplayName());
     }
   }
   if (FCharType != TFieldCharType::ctNone) {
     for (const QChar c : text) {
       if (!InClass(c, FCharType)) {
-        throw EDatabaseError(FormatFieldText(FieldTexts::kIllegalChar, DisplayName()));
+        throw EFieldCheckError(FieldTexts::kIllegalChar, DisplayName());
       }
     }
   }

@@ -150,7 +150,7 @@ TRoomCsvImport ReadRoomTableCsv(const QByteArray& data, const TRoomCsvKnownCapti
     try {
       rows.push_back(checker.Check(cells));
     } catch (const EVkdError& error) {
-      result.Refused << texts.RowRefused.arg(record->Line).arg(error.Message());
+      result.Refused << texts.RowRefused.arg(record->Line).arg(texts.Reason(error));
     }
   }
   if (result.Refused.isEmpty()) {

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
+#include "common/Errors.h"
 #include "device/Device_VKD27S.h"
 
 // The room table as a spreadsheet file: UTF-8 with a byte order mark, a head line of the
@@ -20,12 +22,16 @@ using TRoomCsvKnownCaptions = std::array<QStringList, kRoomCsvColumns>;
 
 QByteArray WriteRoomTableCsv(const TNameList& rows, const TRoomCsvCaptions& head, QChar separator);
 
-// Message forms of the import's own refusals; the field checks bring their own texts.
+// Message forms of the import's own refusals; the field checks bring their own texts, which
+// Reason gives as the user reads them.
 struct TRoomCsvTexts {
   QString NotUtf8 = QStringLiteral("The file is not UTF-8 text.");
   QString OpenQuote = QStringLiteral("Line %1: a quoted field is not closed.");
   QString TooLong = QStringLiteral("Field [%1] is longer than %2 characters");
   QString RowRefused = QStringLiteral("Line %1: %2");
+  std::function<QString(const EVkdError&)> Reason = [](const EVkdError& error) {
+    return error.Message();
+  };
 };
 
 struct TRoomCsvImport {

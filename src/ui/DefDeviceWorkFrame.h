@@ -128,11 +128,11 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // The same for an operation the user started: a failure is shown and then abandons the
   // caller silently.
   void RunDeviceOperation(const std::function<void()>& operation);
-  // After a download, inside its operation: the values of scope the station did not keep,
-  // read back with one request for each part.
-  std::vector<TDifference> ReadBackWritten(const TCompareScope& scope);
-  // "APP_DownloadSucc" when the station kept everything, otherwise which fields it did not.
-  void ShowDownloadOutcome(const std::vector<TDifference>& notKept);
+  // After a download has been written: reads scope back, one request for each part, and
+  // tells the user the outcome: "APP_DownloadSucc" when the station kept everything, which
+  // fields it did not, or that the values were written but could not be checked (a failed
+  // read-back is no failed download).
+  void CheckDownloadWritten(const TCompareScope& scope);
   // Tells the user once what the last ShowRoomTable could not show as it stands; for rows
   // the grid could not show at all, asks whether to remove them.
   void ReportRoomTableNotice();

@@ -62,13 +62,15 @@ void TDefDeviceWorkFrame::RunDeviceOperation(const std::function<void()>& operat
   }
 }
 
-std::vector<TDifference> TDefDeviceWorkFrame::ReadBackWritten(const TCompareScope& scope) {
-  TOpProgress progress;
-  return VerifyWritten(*FLink, *FDevice, scope, false, progress);
-}
-
-void TDefDeviceWorkFrame::ShowDownloadOutcome(const std::vector<TDifference>& notKept) {
-  if (notKept.empty()) {
+void TDefDeviceWorkFrame::CheckDownloadWritten(const TCompareScope& scope) {
+  std::vector<TDifference> notKept;
+  const std::optional<QString> failure = RunExchange([&] {
+    TOpProgress progress;
+    notKept = VerifyWritten(*FLink, *FDevice, scope, false, progress);
+  });
+  if (failure) {
+    ShowError(LangText("APP_DownloadNotChecked"));
+  } else if (notKept.empty()) {
     ShowInfo(LangText("APP_DownloadSucc"));
   } else {
     ShowError(NotKeptText(notKept));
@@ -120,13 +122,8 @@ void TDefDeviceWorkFrame::Btn_ParameterDownloadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  std::vector<TDifference> notKept;
-  RunDeviceOperation([&] {
-    DownloadParams(*FLink, *FDevice);
-    notKept =
-        ReadBackWritten({.Params = true, .Advanced = false, .Tags = false, .RoomTable = false});
-  });
-  ShowDownloadOutcome(notKept);
+  RunDeviceOperation([this] { DownloadParams(*FLink, *FDevice); });
+  CheckDownloadWritten({.Params = true, .Advanced = false, .Tags = false, .RoomTable = false});
 }
 
 void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
@@ -134,16 +131,9 @@ void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  std::vector<TDifference> notKept;
-  RunDeviceOperation([&] {
-    DownloadAdvParams(*FLink, AdvParamsOf(*FDevice));
-    notKept = ReadBackWritten({.Params = false,
-                               .Advanced = true,
-                               .AdvancedAll = true,
-                               .Tags = false,
-                               .RoomTable = false});
-  });
-  ShowDownloadOutcome(notKept);
+  RunDeviceOperation([this] { DownloadAdvParams(*FLink, AdvParamsOf(*FDevice)); });
+  CheckDownloadWritten(
+      {.Params = false, .Advanced = true, .AdvancedAll = true, .Tags = false, .RoomTable = false});
 }
 
 void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
@@ -155,14 +145,11 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
   if (!ConfirmLostCharacters(LostTagCharacters(*FDevice))) {
     return;
   }
-  std::vector<TDifference> notKept;
-  RunDeviceOperation([&] {
+  RunDeviceOperation([this] {
     DownloadTags(*FLink, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
-    notKept =
-        ReadBackWritten({.Params = false, .Advanced = false, .Tags = true, .RoomTable = false});
   });
-  ShowDownloadOutcome(notKept);
+  CheckDownloadWritten({.Params = false, .Advanced = false, .Tags = true, .RoomTable = false});
 }
 
 void TDefDeviceWorkFrame::Btn_ClearTagsClick() {

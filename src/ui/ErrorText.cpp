@@ -1,6 +1,7 @@
 #include "ui/ErrorText.h"
 
 #include "common/Errors.h"
+#include "data/DataErrors.h"
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageStr.h"
 #include "ops/DeviceOpError.h"
@@ -45,6 +46,11 @@ QString ErrorText(const EVkdError& error) {
   }
   if (const auto* stop = dynamic_cast<const EDeviceOpError*>(&error)) {
     return StopText(*stop);
+  }
+  if (const auto* check = dynamic_cast<const EFieldCheckError*>(&error)) {
+    const TFieldCheckText& text = check->Text();
+    return FormatFieldText(TextOf(QLatin1String(text.Key), QString::fromUtf8(text.English)),
+                           check->Field());
   }
   return TextOf(error.Key(), error.Message());
 }

@@ -16,6 +16,7 @@
 #include "device/RoomOrder.h"
 #include "device/RoomTableFields.h"
 #include "lang/LanguageStr.h"
+#include "ui/ErrorText.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTableDelegate.h"
 
@@ -213,7 +214,7 @@ TRoomTablePage::TShowNotice TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& 
                             .arg(number)
                             .arg(FRoomAddr->DisplayName())
                             .arg(item->RoomAddr())
-                            .arg(FUserName->DisplayName(), item->OwnerName(), error.Message());
+                            .arg(FUserName->DisplayName(), item->OwnerName(), ErrorText(error));
     }
   }
   FQuery->First();

@@ -10,6 +10,7 @@
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/RoomCsvCaptions.h"
+#include "ui/ErrorText.h"
 #include "ui/RoomTablePage.h"
 
 namespace {
@@ -40,6 +41,7 @@ TRoomCsvTexts CsvTexts() {
   texts.RowRefused =
       QString(LangText("APP_CsvLine")).replace(QStringLiteral("%d"), QStringLiteral("%1")) +
       QStringLiteral(": %2");
+  texts.Reason = ErrorText;
   return texts;
 }
 

@@ -4,10 +4,12 @@
 #include <QThread>
 #include <stdexcept>
 
+#include "FakeLink.h"
 #include "StationFixture.h"
 #include "common/PackedDecimal.h"
 #include "ops/BusTrace.h"
 #include "ops/IndoorCheck.h"
+#include "protocol/DiagCommands.h"
 #include "protocol/FrameCodec.h"
 
 namespace {
@@ -161,3 +163,33 @@ TEST_P(BusOpsTest, UnacknowledgedStopStillStopsKeepingRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Station, BusOpsTest, ::testing::Values('0'), VersionName);
+
+namespace {
+
+class IndoorReplyAddressTest : public ::testing::TestWithParam<TIndoorCheckKind> {
+ protected:
+  // An answer "not online" naming the bus address digit.
+  FakeLink::TAnswer Offline(char address) const {
+    return GetParam() == TIndoorCheckKind::Online
+               ? Reply<TDeviceCmd_95_R>(QByteArray("0") + address + '1')
+               : Reply<TDeviceCmd_97_R>(QByteArray("0") + address + QByteArray(4, '\x80'));
+  }
+};
+
+}  // namespace
+
+// A check goes on after a time-out, so the answer to the address before can arrive while the
+// next one waits: it must not become that address's state.
+TEST_P(IndoorReplyAddressTest, ReplyNamingAnotherAddressIsAnError) {
+  FakeLink link;
+  link.Answers = {Offline('1'), Offline('2'), Offline('0')};
+  EXPECT_EQ(CheckIndoorStation(link, GetParam(), 2).State, kIndoorError);
+  EXPECT_EQ(CheckIndoorStation(link, GetParam(), 2).State, kIndoorOffline);
+  EXPECT_EQ(CheckIndoorStation(link, GetParam(), kLastUserCode).State, kIndoorOffline);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IndoorReplyAddressTest,
+                         ::testing::Values(TIndoorCheckKind::Online, TIndoorCheckKind::Diagnose),
+                         [](const auto& info) {
+                           return info.param == TIndoorCheckKind::Online ? "Online" : "Diagnose";
+                         });

@@ -119,6 +119,8 @@ int AttemptsWithin(int timeOutMs) {
   return std::min(t.SendAttempts, timeOutMs / (t.CommandAckWait + t.RetrySpacing) + 1);
 }
 
+// Every row's struck request has its operation's longest time-out, or one as long as
+// three attempts need.
 bool Unheard(const TFault& fault, const TOperation& op) {
   return fault.IgnoredAttempts >= AttemptsWithin(op.TimeOutMs);
 }
@@ -640,6 +642,7 @@ TEST_P(FaultMatrix, EndsAsStatedWithinItsBoundAndTheLinkRecovers) {
   cell.FloodRecords = fault.FloodRecords;
 
   op.Prepare(cell);
+  ASSERT_FALSE(HasFatalFailure()) << "the operation could not be prepared";
   FSim->HoldFaultsUntil(op.StrikeAt);
   std::thread helper;
   fault.Arm(*FSim, op.TimeOutMs, helper);

@@ -33,7 +33,8 @@ class StationTest : public ::testing::TestWithParam<char> {
     FThread->SetPortName(FSim->PortPath());
     FThread->start();
     FLink = std::make_unique<TCommThreadLink>(*FThread);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Generous: on a loaded machine the first identification can take several seconds.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!FLink->Linked() && std::chrono::steady_clock::now() < end) {
       QCoreApplication::processEvents();
       QThread::msleep(5);

@@ -6,6 +6,7 @@
 
 #include "WorkFrameFixture.h"
 #include "app/CommSettingForm.h"
+#include "device/Device_VKD27S.h"
 
 namespace {
 
@@ -101,3 +102,56 @@ TEST_F(RoomTableFileTest, ScreenshotsOfPortFactsAndAnImportedTable) {
     EXPECT_TRUE(dialog.grab().save(QStringLiteral("%1/%2-ComSetting.png").arg(folder, code)));
   }
 }
+
+class RefusalLanguageTest : public RoomTableFileTest,
+                            public ::testing::WithParamInterface<const char*> {
+ protected:
+  QString Shipped(const char* key) const {
+    return ShippedText(QLatin1String(GetParam()), QLatin1String(key));
+  }
+  // The field check's text with the address column's caption in it.
+  QString AddressOutOfRange() const {
+    return Shipped("APP_FieldIllegalRange")
+        .replace(QStringLiteral("%s"), Shipped("Field_Query_NameListAddress"));
+  }
+};
+
+// The reasons rows are refused, from a device file or a spreadsheet, come in the language
+// of the texts around them.
+TEST_P(RefusalLanguageTest, ReasonsSpeakTheProgramsLanguage) {
+  const QString code = QLatin1String(GetParam());
+  Ship({code});
+  FForm->SwitchLanguage(code);
+
+  TDevice_VKD27S source;
+  TNameList rows;
+  for (const auto& [addr, name] : {std::pair{5, "Adams"}, std::pair{0, "Baker"}}) {
+    auto item = std::make_unique<TNameListItem>();
+    item->SetRoomAddr(addr);
+    item->SetOwnerName(QLatin1String(name));
+    rows.push_back(std::move(item));
+  }
+  source.SetNameList(rows);
+  const QString file = FDir.filePath(QStringLiteral("refused.ddx"));
+  source.SaveToFile(file);
+  FBoxes.FileNames = {file};
+  FBoxes.Answers = {TConfirmResult::No};
+  FFrame->LoadFromFile();
+  EXPECT_EQ(BoxTexts(TKind::YesNo),
+            QStringList{Shipped("APP_RoomTableRowsNotShown") + QStringLiteral("\n\n2: ") +
+                        Shipped("Field_Query_NameListAddress") + QStringLiteral(" = 0, ") +
+                        Shipped("Field_Query_NameListName") + QStringLiteral(" = Baker (") +
+                        AddressOutOfRange() + QStringLiteral(")\n\n") +
+                        Shipped("APP_RemoveRowsNotShown")});
+
+  FBoxes.Shown.clear();
+  FBoxes.FileNames = {GermanFile("129")};
+  Click("Btn_ImportNameList");
+  EXPECT_EQ(BoxTexts(TKind::Error),
+            QStringList{Shipped("APP_CsvRowsRefused") + QStringLiteral("\n\n") +
+                        Shipped("APP_CsvLine").replace(QStringLiteral("%d"), QStringLiteral("3")) +
+                        QStringLiteral(": ") + AddressOutOfRange()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefusalLanguageTest, ::testing::Values("ENU", "DEU", "RUS"),
+                         [](const auto& info) { return std::string(info.param); });

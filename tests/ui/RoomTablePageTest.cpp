@@ -207,7 +207,8 @@ TEST_F(RoomTablePageTest, ColumnsFitTheirHeadersWithoutScrolling) {
   FFrame->WorkPage()->setCurrentIndex(4);
   auto* grid = Find<QTableView>("Grid_RoomTable");
   QHeaderView* header = grid->horizontalHeader();
-  for (const QString code : {QStringLiteral("ENU"), QStringLiteral("CSY"), QStringLiteral("RUS")}) {
+  for (const QString& code :
+       {QStringLiteral("ENU"), QStringLiteral("CSY"), QStringLiteral("RUS")}) {
     SCOPED_TRACE(code.toStdString());
     FForm->SwitchLanguage(code);
     QApplication::processEvents();

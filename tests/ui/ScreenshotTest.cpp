@@ -58,7 +58,7 @@ TEST_F(WorkFrameTest, CardDialogScreenshotsForReview) {
   }
   TFrameLink link(*FForm);
   Ship({QStringLiteral("DEU")});
-  for (const QString code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
+  for (const QString& code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
     FForm->SwitchLanguage(code);
     const auto save = [&](QWidget* widget, const char* name) {
       widget->show();

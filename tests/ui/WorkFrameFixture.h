@@ -48,9 +48,11 @@ class WorkFrameTest : public TAppFolderTest {
     FFrame = FForm->DefDeviceWorkFrame();
     FForm->show();
     FForm->FormActivate();
-    ASSERT_TRUE(WaitFor([&] { return FForm->DeviceLinked(); })) << "no station linked";
+    // Generous: on a loaded machine the first identification can take several seconds.
+    ASSERT_TRUE(WaitFor([&] { return FForm->DeviceLinked(); }, kSetUpWaitMs))
+        << "no station linked";
     // The window reads the identity of the new station on its own; let it finish.
-    ASSERT_TRUE(WaitFor([&] { return !Frames(0xC0).empty() && !ExchangeRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Frames(0xC0).empty() && !ExchangeRunning(); }, kSetUpWaitMs));
     FSim->ClearHistory();
     FBoxes.Shown.clear();
   }
@@ -59,6 +61,8 @@ class WorkFrameTest : public TAppFolderTest {
     FForm.reset();
     FSim.reset();
   }
+
+  static constexpr int kSetUpWaitMs = 15000;
 
   static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
