@@ -18,24 +18,12 @@ TCmdExecuteResult Ask(IDeviceLink& link, int userCode) {
   return link.Execute(request);
 }
 
-<<<<<<< HEAD
-// The reply of class R about the station asked for, or null. A reply that came too late for
-// the previous address arrives while this one is awaited, with the same code; taken as this
-// address's answer it would show the previous station's state here. Address 32 travels as 0
-// and is taken back either way.
-template <class R>
-const R* ReplyFor(const TCmdExecuteResult& outcome, int userCode) {
-  const auto* reply = dynamic_cast<const R*>(outcome.ReturnCmd.get());
-  if (!outcome.ExecuteSucc || reply == nullptr ||
-      reply->FDAddr() % kLastUserCode != BusAddressOf(userCode)) {
-=======
 // The reply to this request, not a late one to the address asked before it: each check goes
 // on after a time-out, so the previous address's answer can arrive while this one waits.
 template <class Reply>
 const Reply* ReplyFor(const TCmdExecuteResult& outcome, int userCode) {
   const auto* reply = dynamic_cast<const Reply*>(outcome.ReturnCmd.get());
   if (!outcome.ExecuteSucc || reply == nullptr || reply->FDAddr() != BusAddressOf(userCode)) {
->>>>>>> main
     return nullptr;
   }
   return reply;

@@ -31,13 +31,8 @@ int BusAddressOf(int userCode);
 // The user code as the results show it: two digits, "01" to "32".
 QString UserCodeText(int userCode);
 
-<<<<<<< HEAD
-// Asks one indoor station. A failed exchange, a reply of another class or a reply about
-// another address gives kIndoorError and never throws.
-=======
 // Asks one indoor station. A failed exchange, a reply of another class or one naming another
 // address gives kIndoorError and never throws.
->>>>>>> main
 TIndoorResult CheckIndoorStation(IDeviceLink& link, TIndoorCheckKind kind, int userCode);
 
 // Asks every user code from `from` up to `to` (none when to < from), one request at a time,
