@@ -218,20 +218,28 @@ void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_poi
     Schedule(due, late);
     due += ByteTime(static_cast<int>(late.size()));
   }
-  if (FDropAcks > 0) {
-    --FDropAcks;
+  if (input.Code == FHeldFor) {
+    FHeldFor = 0;
+  }
+  TFaults& faults = Live();
+  if (faults.DropAcks > 0) {
+    --faults.DropAcks;
     return;
   }
-  const std::optional<QByteArray> reply = FStation.Handle(input.Code, input.Payload, FRefuse);
+  const bool refuse = faults.Refuse != 0;
+  if (faults.Refuse > 0) {
+    --faults.Refuse;
+  }
+  const std::optional<QByteArray> reply = FStation.Handle(input.Code, input.Payload, refuse);
   const QByteArray ack = OutgoingFrame(Proto::kDeviceAckCode, "0");
   Schedule(due, ack);
   if (!reply) {
     return;
   }
   const Clock::time_point replyDue =
-      due + ByteTime(ack.size()) + std::chrono::milliseconds(FReplyDelayMs);
-  if (FOtherCode > 0) {
-    --FOtherCode;
+      due + ByteTime(ack.size()) + std::chrono::milliseconds(faults.ReplyDelayMs);
+  if (faults.OtherCode > 0) {
+    --faults.OtherCode;
     Schedule(replyDue, OutgoingFrame(input.Code ^ 0x01, *reply));
   }
   QByteArray frame = OutgoingFrame(input.Code, *reply);
@@ -248,13 +256,14 @@ void TDoorStationSim::RespondToFrame(const TStationInput& input, Clock::time_poi
 }
 
 void TDoorStationSim::ScheduleReply(Clock::time_point due, QByteArray frame) {
-  if (FSpoilReplies <= 0) {
+  TFaults& faults = Live();
+  if (faults.SpoilReplies <= 0) {
     Schedule(due, frame);
     return;
   }
-  --FSpoilReplies;
+  --faults.SpoilReplies;
   const qsizetype n = frame.size();
-  switch (FReplyFault) {
+  switch (faults.ReplyFault) {
     case TReplyFault::Truncated:
       frame.chop(2);
       break;
@@ -276,15 +285,24 @@ void TDoorStationSim::ScheduleReply(Clock::time_point due, QByteArray frame) {
 
 QByteArray TDoorStationSim::OutgoingFrame(quint8 code, const QByteArray& payload) {
   QByteArray frame = BuildStationFrame(code, payload);
-  if (FCorrupt > 0) {
-    --FCorrupt;
+  TFaults& faults = Live();
+  if (faults.Corrupt > 0) {
+    --faults.Corrupt;
     CorruptChecksum(frame);
   }
-  if (FGarbageFrames > 0) {
-    --FGarbageFrames;
-    frame.prepend(FGarbage);
+  if (faults.GarbageFrames > 0) {
+    --faults.GarbageFrames;
+    frame.prepend(faults.Garbage);
   }
   return frame;
+}
+
+TDoorStationSim::TFaults& TDoorStationSim::Live() {
+  if (FHeldFor == 0) {
+    return FFaults;
+  }
+  FNoFaults = TFaults{};
+  return FNoFaults;
 }
 
 void TDoorStationSim::Schedule(Clock::time_point due, const QByteArray& bytes, bool vanishAfter) {
@@ -357,39 +375,49 @@ void TDoorStationSim::MaybeTrace() {
 
 void TDoorStationSim::DropAcks(int frames) {
   std::lock_guard lock(FMutex);
-  FDropAcks = frames;
+  FFaults.DropAcks = frames;
 }
 
 void TDoorStationSim::CorruptChecksums(int frames) {
   std::lock_guard lock(FMutex);
-  FCorrupt = frames;
+  FFaults.Corrupt = frames;
 }
 
 void TDoorStationSim::SendGarbageBefore(int frames, const QByteArray& garbage) {
   std::lock_guard lock(FMutex);
-  FGarbageFrames = frames;
-  FGarbage = garbage;
+  FFaults.GarbageFrames = frames;
+  FFaults.Garbage = garbage;
 }
 
 void TDoorStationSim::ReplyWithOtherCode(int replies) {
   std::lock_guard lock(FMutex);
-  FOtherCode = replies;
+  FFaults.OtherCode = replies;
 }
 
 void TDoorStationSim::SetReplyDelay(int ms) {
   std::lock_guard lock(FMutex);
-  FReplyDelayMs = ms;
+  FFaults.ReplyDelayMs = ms;
 }
 
 void TDoorStationSim::SpoilReplies(int replies, TReplyFault fault) {
   std::lock_guard lock(FMutex);
-  FSpoilReplies = replies;
-  FReplyFault = fault;
+  FFaults.SpoilReplies = replies;
+  FFaults.ReplyFault = fault;
 }
 
 void TDoorStationSim::SetRefuse(bool refuse) {
   std::lock_guard lock(FMutex);
-  FRefuse = refuse;
+  FFaults.Refuse = refuse ? kRefuseAlways : 0;
+}
+
+void TDoorStationSim::RefuseNext(int requests) {
+  std::lock_guard lock(FMutex);
+  FFaults.Refuse = requests;
+}
+
+void TDoorStationSim::HoldFaultsUntil(quint8 code) {
+  std::lock_guard lock(FMutex);
+  FHeldFor = code;
 }
 
 void TDoorStationSim::SetAnswerProbes(bool answer) {

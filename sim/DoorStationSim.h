@@ -77,7 +77,11 @@ class TDoorStationSim {
   void ReplyWithOtherCode(int replies);  // the next replies come first with another code
   void SetReplyDelay(int ms);            // extra wait before every data reply
   void SpoilReplies(int replies, TReplyFault fault);
-  void SetRefuse(bool refuse);  // success code "0" and nothing changes
+  void SetRefuse(bool refuse);    // success code "0" and nothing changes
+  void RefuseNext(int requests);  // as SetRefuse, for the next requests only
+  // The faults armed wait for the first request with this code and strike from it on, so a
+  // fault can meet an operation in its middle; 0: they strike at once.
+  void HoldFaultsUntil(quint8 code);
   void SetAnswerProbes(bool answer);
   void SetTraceRate(double perSecond);
   void Vanish();                          // closes the line as an unplugged adapter would
@@ -100,6 +104,15 @@ class TDoorStationSim {
   void ClearHistory();
 
  private:
+  struct TFaults {
+    int DropAcks = 0, Corrupt = 0, GarbageFrames = 0, OtherCode = 0, ReplyDelayMs = 0;
+    int SpoilReplies = 0;
+    TReplyFault ReplyFault = TReplyFault::Truncated;
+    QByteArray Garbage;
+    int Refuse = 0;  // requests; kRefuseAlways: all
+  };
+  static constexpr int kRefuseAlways = -1;
+
   struct TPending {
     Clock::time_point Due;
     QByteArray Bytes;
@@ -118,6 +131,8 @@ class TDoorStationSim {
   void SendDue();
   void SendPaced(const QByteArray& bytes, Clock::time_point start);
   void MaybeTrace();
+  // The faults that strike now: none while they are held.
+  TFaults& Live();
   int NextWaitMs() const;
   void RunOnSimThread(const std::function<void()>& fn);
   Clock::duration ByteTime(int bytes) const;
@@ -137,14 +152,12 @@ class TDoorStationSim {
   std::deque<TPending> FSchedule;
   std::vector<TSimReceived> FReceived;
   int FProbes = 0;
-  int FDropAcks = 0, FCorrupt = 0, FCorruptModel = 0, FGarbageFrames = 0, FOtherCode = 0,
-      FReplyDelayMs = 0;
-  int FSpoilReplies = 0;
+  TFaults FFaults, FNoFaults;
+  quint8 FHeldFor = 0;  // the faults wait for a request with this code
+  int FCorruptModel = 0;
   int FLateModel = 0;
   QByteArray FHeldReply;  // a late model reply waiting for the next frame
-  TReplyFault FReplyFault = TReplyFault::Truncated;
-  QByteArray FGarbage;
-  bool FRefuse = false, FAnswerProbes = true;
+  bool FAnswerProbes = true;
   double FTraceRate = 0;
   Clock::time_point FNextTrace{};
   Clock::time_point FInClock{}, FOutClock{}, FLastByte{};
