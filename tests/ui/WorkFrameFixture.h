@@ -22,6 +22,7 @@
 #include "data/MySimpleADODataset.h"
 #include "gui/Abort.h"
 #include "protocol/RoomTableCommands.h"
+#include "support/SimHarness.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
 
@@ -35,13 +36,9 @@ class WorkFrameTest : public TAppFolderTest {
 
   void SetUp() override {
     TAppFolderTest::SetUp();
-    TSimOptions options;
-    options.LinkPath = FFolder.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
+    TSimOptions options = SimOptions(FFolder);
     options.ParamVer = Version();
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(options, FSim));
     SetComDevicePath(FSim->PortPath());
     PrepareFolder();
     StartUpSettings(QString());
