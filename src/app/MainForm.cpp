@@ -21,6 +21,7 @@
 #include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 #include "ui/DefDeviceWorkFrame.h"
+#include "ui/TracePage.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ bool TMainForm::FormCloseQuery() {
     return false;  // the user cancelled: the program stays open
   }
   FRS485MonTimer->stop();
+  FDefDeviceWorkFrame->TracePage()->EndBeforeClose();
   StopCommThread();
   FDefDeviceWorkFrame->ScanTimer()->stop();
   FDefDeviceWorkFrame->Chk_ScanFromDevice()->setChecked(false);

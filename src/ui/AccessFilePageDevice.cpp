@@ -101,7 +101,10 @@ void TAccessFilePage::ScanTimerTimer() {
       FScanTimer->start();
     }
   });
-  const QString cardNo = PollCardReader(FServices.Link);
+  const QString cardNo = [this] {
+    const TBusyScope quiet(TBusyLook::Quiet);  // the user did not ask for this poll
+    return PollCardReader(FServices.Link);
+  }();
   if (cardNo.isEmpty()) {
     return;
   }

@@ -6,10 +6,16 @@
 
 namespace {
 
-// Swallows user input for every object of the application.
+// Swallows user input for every object of the application; a quiet one only the closing of
+// the window, as the input waits in the window system's queue meanwhile.
 class TInputDropper : public QObject {
  public:
+  explicit TInputDropper(bool quiet) : FQuiet(quiet) {}
+
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (FQuiet && event->type() != QEvent::Close) {
+      return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -34,22 +40,27 @@ class TInputDropper : public QObject {
         return QObject::eventFilter(watched, event);
     }
   }
+
+ private:
+  const bool FQuiet;
 };
 
 int gBusyDepth = 0;
 TInputDropper* gDropper = nullptr;
+bool gQuiet = false;
 
 }  // namespace
 
-TBusyScope::TBusyScope() {
+TBusyScope::TBusyScope(TBusyLook look) {
   if (gBusyDepth++ > 0) {
     return;
   }
+  gQuiet = look == TBusyLook::Quiet;
   if (QCoreApplication* app = QCoreApplication::instance()) {
-    gDropper = new TInputDropper;
+    gDropper = new TInputDropper(gQuiet);
     app->installEventFilter(gDropper);
   }
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+  if (!gQuiet && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
 }
@@ -58,7 +69,7 @@ TBusyScope::~TBusyScope() {
   if (--gBusyDepth > 0) {
     return;
   }
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+  if (!gQuiet && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QApplication::restoreOverrideCursor();
   }
   delete gDropper;  // removes itself from the application's filters
@@ -71,5 +82,6 @@ bool ExchangeRunning() {
 
 void PumpEvents() {
   const TBusyScope busy;  // never let input through, even for a careless caller
-  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::processEvents(
+      gQuiet ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents, 20);
 }

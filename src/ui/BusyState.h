@@ -3,11 +3,17 @@
 // While the frame talks to the door station the window keeps painting and its timers keep
 // running, but mouse and key input is thrown away (not queued for later) and no second
 // exchange may start. A TBusyScope marks such a stretch; scopes nest.
+//
+// A poll the user did not start (the card reader while scanning) runs quiet instead: no
+// hourglass, and the user's input waits until the poll is over rather than being thrown
+// away, so typing while the reader is polled loses nothing.
+
+enum class TBusyLook { Hourglass, Quiet };
 
 class TBusyScope {
  public:
-  // The first scope shows the hourglass and starts dropping input.
-  TBusyScope();
+  // The first scope decides the look: the hourglass and dropped input, or quiet.
+  explicit TBusyScope(TBusyLook look = TBusyLook::Hourglass);
   ~TBusyScope();
   TBusyScope(const TBusyScope&) = delete;
   TBusyScope& operator=(const TBusyScope&) = delete;
@@ -17,6 +23,6 @@ class TBusyScope {
 // the tick while this is true.
 bool ExchangeRunning();
 
-// Lets the window repaint and the timers run. Input that arrived meanwhile is dropped; call it
-// only inside a TBusyScope.
+// Lets the window repaint and the timers run. Input that arrived meanwhile is dropped, or
+// inside a quiet scope left waiting; call it only inside a TBusyScope.
 void PumpEvents();

@@ -135,6 +135,15 @@ void TTracePage::Btn_StartTraceClick() {
   SetTracingButtons(true);
 }
 
+void TTracePage::EndBeforeClose() {
+  if (!StopPending()) {
+    return;
+  }
+  FTimer->stop();
+  StopTrace(FLink);
+  SetTracingButtons(false);
+}
+
 void TTracePage::Btn_StopTraceClick() {
   FTimer->stop();
   const TTraceStop stop = StopTrace(FLink);

@@ -36,6 +36,9 @@ class TTracePage : public QObject {
 
   // A trace runs, or its stop failed: Stop Trace is what the user can do next.
   bool StopPending() const;
+  // The program is closing: asks the station once to end a trace still pending, so it does
+  // not go on reporting to nobody. No box: the program goes away whatever the answer.
+  void EndBeforeClose();
   // Appends one row per record, in order, numbered on from the rows already there.
   void AppendRecords(const TTraceItems& records);
   TReport TraceReport() const;

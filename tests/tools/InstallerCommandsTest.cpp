@@ -170,6 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
       return *info.param.IgnoredField ? std::string(info.param.IgnoredField) : "Kept";
     });
 
+// The values reached the station; only their check failed, and the user is told so.
+TEST_F(InstallerCommandsTest, DownloadVerifySaysTheValuesWereWrittenWhenTheReadBackFails) {
+  StartSim();
+  const QString file = EditedFile(Uploaded(), FDir.filePath(QStringLiteral("edited.ddx")), 45);
+  FSim->HoldFaultsUntil(0x31);
+  FSim->SpoilReplies(1, TReplyFault::Truncated);
+
+  const CtlRun run = Run({"--json", "download", file, "--verify"});
+  EXPECT_EQ(run.Status, 1) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.contains("vkd27ctl: written, but reading it back to check it failed: "))
+      << run.Err.toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+  EXPECT_FALSE(json.value("written").toArray().isEmpty()) << run.Out.toStdString();
+  EXPECT_FALSE(json.value("readBackError").toString().isEmpty());
+  EXPECT_EQ(FSim->WithStation([](TSimStation& s) { return s.MonTime; }), 45);
+}
+
 TSimOptions TwoStations() {
   TSimOptions options;
   options.NextStations = 1;

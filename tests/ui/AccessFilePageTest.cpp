@@ -533,6 +533,33 @@ TEST_F(AccessFileTest, ScannedCardLandsInTheGrid) {
   EXPECT_FALSE(FPage->ScanTimer()->isActive());
 }
 
+// The reader's polls are not the user's doing: the cursor stays as it is and what the user
+// types meanwhile arrives.
+TEST_F(AccessFileTest, ScanPollsKeepTheCursorAndTheKeys) {
+  auto* box = Find<QCheckBox>("Chk_ScanFromDevice");
+  box->click();
+  ASSERT_TRUE(FPage->ScanTimer()->isActive());
+  auto* edit = Find<QLineEdit>("Edit_QuickCardNo");
+  edit->clear();
+  bool hourglass = false;
+  int typedDuringPoll = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    hourglass = hourglass || QApplication::overrideCursor() != nullptr;
+    if (ExchangeRunning() && typedDuringPoll < 3) {
+      QTest::keyClick(edit, Qt::Key_1);
+      ++typedDuringPoll;
+    }
+  });
+  FSim->ClearHistory();
+  watch.start(1);
+  ASSERT_TRUE(WaitFor([&] { return Frames(0xC8).size() >= 5 && typedDuringPoll == 3; }, 8000));
+  watch.stop();
+  box->click();
+  EXPECT_FALSE(hourglass);
+  EXPECT_EQ(edit->text(), QStringLiteral("111"));
+}
+
 // Without a station the box does not stay ticked and nothing is sent.
 TEST_F(AccessFileTest, ScanNeedsALinkedStation) {
   Unlink();

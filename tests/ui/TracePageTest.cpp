@@ -143,6 +143,13 @@ TEST_F(TracePageTest, LeavingThePageStopsTheTraceOrStaysWhenTheStopFails) {
   EXPECT_FALSE(FSim->WithStation([](TSimStation& s) { return s.Tracing; }));
 }
 
+TEST_F(TracePageTest, ClosingTheProgramEndsARunningTrace) {
+  Start();
+  EXPECT_TRUE(FForm->close());
+  EXPECT_FALSE(FSim->WithStation([](TSimStation& s) { return s.Tracing; }));
+  EXPECT_TRUE(FBoxes.Shown.empty());
+}
+
 TEST_F(TracePageTest, ExportWritesTheCaptionsAndOneLinePerRow) {
   Start();
   Send({{'0', 0x05}, {'1', 0x06}});

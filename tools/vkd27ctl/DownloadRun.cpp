@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/CodePage.h"
+#include "common/Errors.h"
 #include "ops/AdvParams.h"
 #include "ops/Downloads.h"
 #include "ops/LostCharacters.h"
@@ -168,7 +169,12 @@ TDownloadOutcome RunDownload(IDeviceLink& station, const TDevice_VKD27S& device,
   TDownloadOutcome outcome;
   outcome.Written = SendDownload(station, prepared, plan, progress);
   if (plan.Verify) {
-    outcome.Differences = VerifyWritten(station, device, plan.Scope(), plan.RightAlign, progress);
+    // A failed read-back is no failed download: the caller still says what was written.
+    try {
+      outcome.Differences = VerifyWritten(station, device, plan.Scope(), plan.RightAlign, progress);
+    } catch (const EVkdError& e) {
+      outcome.ReadBackError = e.Message();
+    }
   }
   return outcome;
 }

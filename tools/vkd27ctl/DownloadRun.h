@@ -32,9 +32,15 @@ struct TDownloadPlan {
 
 // What a download did: the parts written, and with Verify the values the station did not
 // keep.
+// Starts the line that reports a failed read-back; the error's message follows.
+inline const QString kWrittenNotChecked =
+    QStringLiteral("written, but reading it back to check it failed: ");
+
 struct TDownloadOutcome {
   QStringList Written;
   std::vector<TDifference> Differences;
+  // Everything was written, but reading it back to check it failed with this message.
+  QString ReadBackError;
 };
 
 // Lists the texts of the plan the station's code page cannot hold in full on err; false

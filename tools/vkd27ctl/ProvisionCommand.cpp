@@ -112,6 +112,9 @@ QString ProvisionStation(TCommThreadLink& station, const TProvisionWork& work, i
       outcome = RunDownload(station, file, plan, progress.Progress());
       progress.Done();
     }
+    if (!outcome.ReadBackError.isEmpty()) {
+      return QStringLiteral("failed: ") + kWrittenNotChecked + outcome.ReadBackError;
+    }
     if (outcome.Differences.empty() && work.Cards) {
       outcome.Differences = WriteCards(station, *work.Cards, info.Model(), n, err);
     }

@@ -125,6 +125,9 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
     if (plan.Verify) {
       json.insert(QStringLiteral("differences"), DifferencesJson(outcome.Differences));
     }
+    if (!outcome.ReadBackError.isEmpty()) {
+      json.insert(QStringLiteral("readBackError"), outcome.ReadBackError);
+    }
     PrintJson(out, json);
   } else {
     out << "downloaded "
@@ -133,9 +136,13 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
       out << " (" << entries << " room table entries)";
     }
     out << '\n';
-    if (plan.Verify && outcome.Differences.empty()) {
+    if (plan.Verify && outcome.Differences.empty() && outcome.ReadBackError.isEmpty()) {
       out << "verified: the station holds what was written\n";
     }
+  }
+  if (!outcome.ReadBackError.isEmpty()) {
+    err << "vkd27ctl: " << kWrittenNotChecked << outcome.ReadBackError << '\n';
+    return kCtlFailure;
   }
   if (!outcome.Differences.empty()) {
     err << "vkd27ctl: the station holds other values than were written:\n";
