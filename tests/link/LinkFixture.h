@@ -13,6 +13,7 @@
 #include "DoorStationSim.h"
 #include "link/RS485CommThread.h"
 #include "link/RawDeviceCmd.h"
+#include "support/SimHarness.h"
 
 // A communication thread on the slave side of a simulated station's pseudo-terminal.
 class LinkTest : public ::testing::Test {
@@ -21,13 +22,9 @@ class LinkTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    TSimOptions options;
-    options.LinkPath = FDir.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
+    TSimOptions options = SimOptions(FDir);
     Adjust(options);
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(options, FSim));
     FThread = std::make_unique<TRS485CommThread>();
     FThread->SetPortName(FSim->PortPath());
     QObject::connect(

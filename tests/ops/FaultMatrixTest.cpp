@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "DoorStationSim.h"
+#include "StationFixture.h"
 #include "device/Device_VKD27S.h"
 #include "link/RS485CommThread.h"
 #include "ops/AccessOps.h"
@@ -599,18 +600,9 @@ class FaultMatrix : public testing::TestWithParam<TMatrixCell> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    TSimOptions options;
-    options.LinkPath = FDir.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(SimOptions(FDir), FSim));
     FSim->WithStation([](TSimStation& s) { SeedStation(s); });
-    FThread = std::make_unique<TRS485CommThread>();
-    FThread->SetPortName(FSim->PortPath());
-    FThread->start();
-    FLink = std::make_unique<TCommThreadLink>(*FThread);
-    ASSERT_TRUE(WaitLinked()) << "no station linked";
+    ASSERT_NO_FATAL_FAILURE(StartLink(*FSim, FThread, FLink));
   }
 
   void TearDown() override {

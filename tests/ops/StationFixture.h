@@ -12,6 +12,23 @@
 #include "DoorStationSim.h"
 #include "link/RS485CommThread.h"
 #include "ops/CommThreadLink.h"
+#include "support/SimHarness.h"
+
+// The communication thread on sim's port and the link over it, once the link has found the
+// station. Generous: on a loaded machine the first identification can take several seconds.
+inline void StartLink(const TDoorStationSim& sim, std::unique_ptr<TRS485CommThread>& thread,
+                      std::unique_ptr<TCommThreadLink>& link) {
+  thread = std::make_unique<TRS485CommThread>();
+  thread->SetPortName(sim.PortPath());
+  thread->start();
+  link = std::make_unique<TCommThreadLink>(*thread);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!link->Linked() && std::chrono::steady_clock::now() < end) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(link->Linked()) << "no station linked";
+}
 
 // The device operations against a simulated station of parameter version GetParam(),
 // through a real pseudo-terminal and the communication thread.
@@ -21,25 +38,11 @@ class StationTest : public ::testing::TestWithParam<char> {
 
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    TSimOptions options;
-    options.LinkPath = FDir.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
+    TSimOptions options = SimOptions(FDir);
     options.ParamVer = static_cast<quint8>(GetParam());
     Adjust(options);
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
-    FThread = std::make_unique<TRS485CommThread>();
-    FThread->SetPortName(FSim->PortPath());
-    FThread->start();
-    FLink = std::make_unique<TCommThreadLink>(*FThread);
-    // Generous: on a loaded machine the first identification can take several seconds.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!FLink->Linked() && std::chrono::steady_clock::now() < end) {
-      QCoreApplication::processEvents();
-      QThread::msleep(5);
-    }
-    ASSERT_TRUE(FLink->Linked()) << "no station linked";
+    ASSERT_NO_FATAL_FAILURE(StartSim(options, FSim));
+    ASSERT_NO_FATAL_FAILURE(StartLink(*FSim, FThread, FLink));
     ASSERT_EQ(FLink->ParamVer(), static_cast<quint8>(GetParam()));
     FSim->ClearHistory();
   }

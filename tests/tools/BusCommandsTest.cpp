@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "DoorStationSim.h"
+#include "support/SimHarness.h"
 
 namespace {
 
@@ -21,13 +22,9 @@ class BusCommandsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    TSimOptions options;
-    options.LinkPath = FDir.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
+    TSimOptions options = SimOptions(FDir);
     options.TraceRate = 20;
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(options, FSim));
     ASSERT_TRUE(QFileInfo::exists(Program())) << "vkd27ctl is not built beside the tests";
   }
 

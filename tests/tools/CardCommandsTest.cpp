@@ -14,6 +14,7 @@
 
 #include "DoorStationSim.h"
 #include "device/Device_VKD27S.h"
+#include "support/SimHarness.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ class CardCommandsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    TSimOptions options;
-    options.LinkPath = FDir.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(SimOptions(FDir), FSim));
     FSim->WithStation([](TSimStation& s) {
       s.Cards = {{10000001, 1}, {10000002, 32}, {10000003, 0}};
       s.MasterAdd = 12345678;

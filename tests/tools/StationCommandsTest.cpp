@@ -17,6 +17,7 @@
 #include "device/Device_VKD27S.h"
 #include "protocol/FrameCodec.h"
 #include "protocol/RoomTableCommands.h"
+#include "support/SimHarness.h"
 
 namespace {
 
@@ -24,13 +25,9 @@ class StationCommandsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    TSimOptions options;
-    options.LinkPath = FDir.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
+    TSimOptions options = SimOptions(FDir);
     options.ParamVer = '1';
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(options, FSim));
     ASSERT_TRUE(QFileInfo::exists(Program())) << "vkd27ctl is not built beside the tests";
   }
 

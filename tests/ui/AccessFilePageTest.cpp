@@ -37,19 +37,12 @@ TCardList MakeCards(int first, int count) {
 
 // The work frame on the card file sub-page, linked to a simulated station; card backups go
 // to a folder of the test's own.
-class AccessFileTest : public WorkFrameTest {
+class AccessFileTest : public CardFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FData.isValid());
-    FOldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", FData.path().toLocal8Bit());
-    WorkFrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CardFrameTest::SetUp());
     FPage = FFrame->AccessFilePage();
     ShowFilePage();
-  }
-  void TearDown() override {
-    WorkFrameTest::TearDown();
-    qputenv("XDG_DATA_HOME", FOldDataHome);
   }
 
  public:
@@ -97,15 +90,6 @@ class AccessFileTest : public WorkFrameTest {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &enter);
   }
-  QStringList StationCards() const {
-    return FSim->WithStation([](TSimStation& s) {
-      QStringList out;
-      for (const TSimCard& c : s.Cards) {
-        out << QStringLiteral("%1").arg(c.CardNo, 8, 10, QLatin1Char('0'));
-      }
-      return out;
-    });
-  }
   QStringList Backups() const {
     return QDir(CardBackupFolder()).entryList({QStringLiteral("*.acd")}, QDir::Files, QDir::Name);
   }
@@ -115,8 +99,6 @@ class AccessFileTest : public WorkFrameTest {
     FSim->ClearHistory();
   }
 
-  QTemporaryDir FData;
-  QByteArray FOldDataHome;
   TAccessFilePage* FPage = nullptr;
 
  protected:

@@ -64,33 +64,16 @@ void SelectRow(TCardViewForm* dialog, int row) {
 
 }  // namespace
 
-class AccessPageTest : public WorkFrameTest {
+class AccessPageTest : public CardFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FData.isValid());
-    FOldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", FData.path().toLocal8Bit());
-    WorkFrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CardFrameTest::SetUp());
     FSim->WithStation([](TSimStation& s) {
       for (quint32 i = 1; i <= 5; ++i) {
         s.Cards.append(TSimCard{10000000 + i, static_cast<int>(i)});
       }
       s.MasterAdd = 12345678;
       return 0;
-    });
-  }
-  void TearDown() override {
-    WorkFrameTest::TearDown();
-    qputenv("XDG_DATA_HOME", FOldDataHome);
-  }
-
-  QStringList StationCards() const {
-    return FSim->WithStation([](TSimStation& s) {
-      QStringList out;
-      for (const TSimCard& c : s.Cards) {
-        out << QString::number(c.CardNo);
-      }
-      return out;
     });
   }
   QStringList Backups() const {
@@ -103,9 +86,6 @@ class AccessPageTest : public WorkFrameTest {
     TDevice_VKD27S::SaveCardList(MakeCards(count), "11111111", "22222222", file);
     return file;
   }
-
-  QTemporaryDir FData;
-  QByteArray FOldDataHome;
 };
 
 TEST_F(AccessPageTest, DeviceSubPageShowsItsButtonsDescriptionsAndNote) {

@@ -115,7 +115,7 @@ struct TMatrixCell {
   TFaultId Fault;
 };
 
-class FaultMatrixGui : public WorkFrameTest, public ::testing::WithParamInterface<TMatrixCell> {
+class FaultMatrixGui : public CardFrameTest, public ::testing::WithParamInterface<TMatrixCell> {
  public:
   // For the operations' table.
   using WorkFrameTest::FBoxes;
@@ -128,10 +128,7 @@ class FaultMatrixGui : public WorkFrameTest, public ::testing::WithParamInterfac
   using WorkFrameTest::Text;
 
   void SetUp() override {
-    ASSERT_TRUE(FData.isValid());
-    FOldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", FData.path().toLocal8Bit());  // automatic card backups
-    WorkFrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CardFrameTest::SetUp());
     FSim->SetTraceRate(0);
     FSim->WithStation([](TSimStation& s) {
       s.MonTime = 45;
@@ -146,11 +143,6 @@ class FaultMatrixGui : public WorkFrameTest, public ::testing::WithParamInterfac
       return 0;
     });
   }
-  void TearDown() override {
-    WorkFrameTest::TearDown();
-    qputenv("XDG_DATA_HOME", FOldDataHome);
-  }
-
   // Brings the page holding widget to the front, as the user does before clicking on it.
   static void ShowPageOf(QWidget* widget) {
     for (QWidget* page = widget; page != nullptr; page = page->parentWidget()) {
@@ -171,15 +163,6 @@ class FaultMatrixGui : public WorkFrameTest, public ::testing::WithParamInterfac
 
   QString StationText(QByteArray TSimStation::*field) const {
     return FSim->WithStation([&](TSimStation& s) { return QString::fromLatin1(s.*field); });
-  }
-  QStringList StationCards() const {
-    return FSim->WithStation([](TSimStation& s) {
-      QStringList out;
-      for (const TSimCard& c : s.Cards) {
-        out << QString::number(c.CardNo);
-      }
-      return out;
-    });
   }
   QString File(const char* name) const { return FFolder.filePath(QLatin1String(name)); }
   // The states of the Debug page's rows, in order.
@@ -205,8 +188,6 @@ class FaultMatrixGui : public WorkFrameTest, public ::testing::WithParamInterfac
 
   void ArmFault() { Faults().at(GetParam().Fault).Arm(*FSim); }
 
-  QTemporaryDir FData;
-  QByteArray FOldDataHome;
   std::function<void()> FOnDialog;  // the user's answer to the next modal dialog
 };
 

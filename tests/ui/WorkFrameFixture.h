@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "data/MySimpleADODataset.h"
 #include "gui/Abort.h"
 #include "protocol/RoomTableCommands.h"
+#include "support/SimHarness.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
 
@@ -34,13 +36,9 @@ class WorkFrameTest : public TAppFolderTest {
 
   void SetUp() override {
     TAppFolderTest::SetUp();
-    TSimOptions options;
-    options.LinkPath = FFolder.filePath(QStringLiteral("tty"));
-    options.TurnaroundMs = 2;
+    TSimOptions options = SimOptions(FFolder);
     options.ParamVer = Version();
-    FSim = std::make_unique<TDoorStationSim>(options);
-    QString error;
-    ASSERT_TRUE(FSim->Start(&error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(options, FSim));
     SetComDevicePath(FSim->PortPath());
     PrepareFolder();
     StartUpSettings(QString());
@@ -159,6 +157,38 @@ class WorkFrameTest : public TAppFolderTest {
   std::unique_ptr<TDoorStationSim> FSim;
   std::unique_ptr<TMainForm> FForm;
   TDefDeviceWorkFrame* FFrame = nullptr;
+};
+
+// The same, with the automatic card backups going to a folder of the test's own.
+class CardFrameTest : public WorkFrameTest {
+ public:
+  // The station's cards, as eight-digit card numbers in its order.
+  QStringList StationCards() const {
+    return FSim->WithStation([](TSimStation& s) {
+      QStringList out;
+      for (const TSimCard& c : s.Cards) {
+        out << QStringLiteral("%1").arg(c.CardNo, 8, 10, QLatin1Char('0'));
+      }
+      return out;
+    });
+  }
+
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FData.isValid());
+    FOldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", FData.path().toLocal8Bit());
+    WorkFrameTest::SetUp();
+  }
+  void TearDown() override {
+    WorkFrameTest::TearDown();
+    qputenv("XDG_DATA_HOME", FOldDataHome);
+  }
+
+  QTemporaryDir FData;
+
+ private:
+  QByteArray FOldDataHome;
 };
 
 // The same against stations of both parameter versions.
