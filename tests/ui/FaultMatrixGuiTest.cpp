@@ -158,7 +158,8 @@ class FaultMatrixGui : public CardFrameTest, public ::testing::WithParamInterfac
     ASSERT_NE(button, nullptr);
     ShowPageOf(button);
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    // As a click delivers it; an abandoned operation ends here, as at the event loop.
+    Run([button] { button->click(); });
   }
 
   QString StationText(QByteArray TSimStation::*field) const {
