@@ -11,6 +11,7 @@
 #include "app/SerialDeviceList.h"
 #include "app/Settings.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "link/SerialPortFacts.h"
 #include "link/SerialPortName.h"
@@ -56,9 +57,10 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   FillPortList();
   SelectStoredPort();
   FEdit_BaudRate->setValue(ComBaudRate());
-  connect(FEdit_ComPort, &QComboBox::currentIndexChanged, this, &TCommSettingForm::ShowPortFacts);
-  connect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
-          &TCommSettingForm::ShowPortFacts);
+  SafeConnect(FEdit_ComPort, &QComboBox::currentIndexChanged, this,
+              &TCommSettingForm::ShowPortFacts);
+  SafeConnect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
+              &TCommSettingForm::ShowPortFacts);
   ApplyLanguage();
 }
 

@@ -18,6 +18,7 @@
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -202,13 +203,13 @@ void TMainForm::FormShow() {
   });
   // Some window managers (and a display without one) never activate a new window; the link
   // must start all the same, so the first show starts it too. Starting it is idempotent.
-  QTimer::singleShot(0, this, &TMainForm::FormActivate);
+  QTimer::singleShot(0, this, Guarded([this] { FormActivate(); }));
 }
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    FormActivate();
+    RunGuarded([this] { FormActivate(); });
   }
 }
 
@@ -220,11 +221,9 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery()) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  bool close = false;
+  RunGuarded([this, &close] { close = FormCloseQuery(); });
+  event->setAccepted(close);
 }
 
 bool TMainForm::FormCloseQuery() {

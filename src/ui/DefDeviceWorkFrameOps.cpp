@@ -12,6 +12,7 @@
 #include "device/Device_VKD27S.h"
 #include "gui/Abort.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"
@@ -205,10 +206,10 @@ void TDefDeviceWorkFrame::CheckNewDevice() {
   if (ExchangeRunning()) {
     if (!FNewDeviceCheckPending) {
       FNewDeviceCheckPending = true;
-      QTimer::singleShot(kNewDeviceRetryMs, this, [this] {
-        FNewDeviceCheckPending = false;
-        CheckNewDevice();
-      });
+      QTimer::singleShot(kNewDeviceRetryMs, this, Guarded([this] {
+                           FNewDeviceCheckPending = false;
+                           CheckNewDevice();
+                         }));
     }
     return;
   }

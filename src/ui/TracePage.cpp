@@ -12,6 +12,7 @@
 #include "data/DatasetTableModel.h"
 #include "data/MySimpleADODataset.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/BusTrace.h"
 #include "ops/TableExport.h"
@@ -36,7 +37,7 @@ TTracePage::TTracePage(QWidget* page, IBusLink& link)
   FTimer = new QTimer(this);
   FTimer->setObjectName(QStringLiteral("TraceTimer"));
   FTimer->setInterval(kTraceIntervalMs);
-  connect(FTimer, &QTimer::timeout, this, &TTracePage::TraceTimerTimer);
+  SafeConnect(FTimer, &QTimer::timeout, this, &TTracePage::TraceTimerTimer);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
