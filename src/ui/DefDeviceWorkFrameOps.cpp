@@ -20,6 +20,7 @@
 #include "ops/LostCharacters.h"
 #include "ops/ReadBack.h"
 #include "ops/RoomTableOps.h"
+#include "ops/SameStation.h"
 #include "ops/Upload.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -85,7 +86,8 @@ void TDefDeviceWorkFrame::Btn_UploadClick() {
   RunDeviceOperation([this] {
     TStationLists lists;
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
-    UploadAll(*FLink, *FDevice, lists, progress, [&](TUploadStep step) {
+    TSameStationLink station(*FLink);
+    UploadAll(station, *FDevice, lists, progress, [&](TUploadStep step) {
       switch (step) {
         case TUploadStep::DevProperty:
           ShowDevInfo();
@@ -132,7 +134,10 @@ void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  RunDeviceOperation([this] { DownloadAdvParams(*FLink, AdvParamsOf(*FDevice)); });
+  RunDeviceOperation([this] {
+    TSameStationLink station(*FLink);
+    DownloadAdvParams(station, AdvParamsOf(*FDevice));
+  });
   CheckDownloadWritten(
       {.Params = false, .Advanced = true, .AdvancedAll = true, .Tags = false, .RoomTable = false});
 }
@@ -147,7 +152,8 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
     return;
   }
   RunDeviceOperation([this] {
-    DownloadTags(*FLink, *FDevice);
+    TSameStationLink station(*FLink);
+    DownloadTags(station, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
   });
   CheckDownloadWritten({.Params = false, .Advanced = false, .Tags = true, .RoomTable = false});
@@ -190,7 +196,8 @@ void TDefDeviceWorkFrame::Btn_DownloadRoomTableClick() {
     FProgressBar->setMaximum(kRoomTableProgressMax);
     StepProgress(1);
     TOpProgress progress([this](const TProgressState&) { StepProgress(-1); });
-    SendNameListEntries(*FLink, entries, progress);
+    TSameStationLink station(*FLink);
+    SendNameListEntries(station, entries, progress);
     StepProgress(-1);
   });
   QString done = LangText("APP_DownloadSucc");

@@ -19,6 +19,7 @@
 #include "ui/ExportDialog.h"
 #include "ui/PageWidgets.h"
 #include "ui/ReportPreview.h"
+#include "ui/TraceTimeField.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TTracePage::~TTracePage() = default;
 
 void TTracePage::BuildTable() {
   FNo = FQuery->AddField<TIntegerField>(QStringLiteral("No"));
-  FTraceTime = FQuery->AddField<TField>(QStringLiteral("TraceTime"), TFieldType::ftTime);
+  FTraceTime = FQuery->AddField<TTraceTimeField>(QStringLiteral("TraceTime"));
   FTransSucc = FQuery->AddField<TWideStringField>(QStringLiteral("TransSucc"), 20);
   FSrcAddr = FQuery->AddField<TWideStringField>(QStringLiteral("SrcAddr"), 4);
   FDestAddr = FQuery->AddField<TWideStringField>(QStringLiteral("DestAddr"), 4);
@@ -162,6 +163,7 @@ void TTracePage::Btn_ClearTraceClick() {
   }
   FQuery->CreateDataSet();
   FTextPool.clear();
+  FTraceTime->Restart();
 }
 
 QString TTracePage::Pooled(const QString& text) {
@@ -194,7 +196,7 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
       // cost time on a busy bus.
       const QSignalBlocker quiet(FQuery);
       FNo->SetAsInteger(FQuery->RecordCount() + 1);
-      FTraceTime->SetValue(record->CmdTime());
+      FTraceTime->SetTime(record->CmdTime());
       FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? success : test);
       FSrcAddr->SetAsString(Pooled(record->SrcAddr()));
       FDestAddr->SetAsString(Pooled(record->DestAddr()));
@@ -219,8 +221,8 @@ TReport TTracePage::TraceReport() const {
   report.RowCount = FQuery->RecordCount();
   report.Row = [this](int row) {
     std::vector<TReportCell> cells;
-    for (const TField* field :
-         {FNo, FTraceTime, FTransSucc, FSrcAddr, FDestAddr, FTransCode, FTransData}) {
+    for (const TField* field : std::initializer_list<const TField*>{
+             FNo, FTraceTime, FTransSucc, FSrcAddr, FDestAddr, FTransCode, FTransData}) {
       cells.push_back({field->DisplayTextOf(FQuery->RowValue(row, field->Index())), {}});
     }
     return cells;
@@ -229,11 +231,10 @@ TReport TTracePage::TraceReport() const {
 }
 
 QByteArray TTracePage::TraceExport() const {
-  // The long time format shows whole seconds, and a trace has many rows in each: the text of
-  // a second is made once.
-  auto timeText = [field = FTraceTime, second = -2,
+  // A trace has many rows in each second (or millisecond): the text of one is made once.
+  auto timeText = [field = FTraceTime, unit = FTraceTime->Millis() ? 1 : 1000, second = -2,
                    text = QString()](const QVariant& value) mutable {
-    const int at = value.isNull() ? -1 : value.toTime().msecsSinceStartOfDay() / 1000;
+    const int at = value.isNull() ? -1 : value.toTime().msecsSinceStartOfDay() / unit;
     if (at != second) {
       second = at;
       text = field->DisplayTextOf(value);
