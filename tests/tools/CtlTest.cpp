@@ -197,6 +197,29 @@ TRun RunCtlAsNobody(const QStringList& args) {
           QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Where user nobody is stopped on the way to path: the first folder it may not enter, or path
+// itself when others may not run (or enter) it; empty when nothing stops it.
+QString WhereNobodyIsStopped(const QString& path) {
+  const auto open = [](const QString& entry) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(entry).constData(), &st) == 0 && (st.st_mode & S_IXOTH) != 0;
+  };
+  QStringList way;
+  for (QDir dir = QFileInfo(path).absoluteDir();; dir.cdUp()) {
+    way.prepend(dir.absolutePath());
+    if (dir.isRoot()) {
+      break;
+    }
+  }
+  way << path;
+  for (const QString& entry : way) {
+    if (!open(entry)) {
+      return entry;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 TEST_F(CtlTest, BashCompletionOffersCommandsAndEachCommandsOptions) {
@@ -237,11 +260,23 @@ TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
   QTemporaryDir dir;
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                         QFile::ReadOther | QFile::ExeOther);
+  const TRun missing = RunCtl({QStringLiteral("ports"), dir.filePath(QStringLiteral("ttyNone"))});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_TRUE(missing.Out.contains(QStringLiteral("no such device")));
+
   const QString device = dir.filePath(QStringLiteral("ttyDenied"));
   QFile(device).open(QIODevice::WriteOnly);
   TRun denied;
   QString fix;
   if (geteuid() == 0) {
+    // Root's own checks do not bind it, so the denied port is tried as nobody, who must be
+    // able to reach the program (not so for a build under a private home folder).
+    for (const QString& needed : {Program(QStringLiteral("vkd27ctl")), dir.path()}) {
+      if (const QString stop = WhereNobodyIsStopped(needed); !stop.isEmpty()) {
+        GTEST_SKIP() << "user nobody cannot reach " << needed.toStdString() << ": "
+                     << stop.toStdString() << " is closed to other users";
+      }
+    }
     // As a serial device is shipped: group dialout may use it, and nobody is not in it.
     ASSERT_EQ(chown(QFile::encodeName(device).constData(), 0, 20), 0);
     ASSERT_EQ(chmod(QFile::encodeName(device).constData(), 0660), 0);
@@ -256,10 +291,6 @@ TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
   facts = OnlyPort(denied);
   EXPECT_FALSE(facts.value(QStringLiteral("openable")).toBool());
   EXPECT_EQ(facts.value(QStringLiteral("fix")).toString(), fix);
-
-  const TRun missing = RunCtl({QStringLiteral("ports"), dir.filePath(QStringLiteral("ttyNone"))});
-  EXPECT_EQ(missing.Status, 1);
-  EXPECT_TRUE(missing.Out.contains(QStringLiteral("no such device")));
 }
 
 TEST_F(CtlTest, RoomsImportRefusesABadFileWholeAndRoundTripsAGoodOne) {
