@@ -134,10 +134,7 @@ void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  RunDeviceOperation([this] {
-    TSameStationLink station(*FLink);
-    DownloadAdvParams(station, AdvParamsOf(*FDevice));
-  });
+  RunDeviceOperation([this] { DownloadAdvParams(*FLink, AdvParamsOf(*FDevice)); });
   CheckDownloadWritten(
       {.Params = false, .Advanced = true, .AdvancedAll = true, .Tags = false, .RoomTable = false});
 }
@@ -152,8 +149,7 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
     return;
   }
   RunDeviceOperation([this] {
-    TSameStationLink station(*FLink);
-    DownloadTags(station, *FDevice);
+    DownloadTags(*FLink, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
   });
   CheckDownloadWritten({.Params = false, .Advanced = false, .Tags = true, .RoomTable = false});
