@@ -80,8 +80,11 @@ void TRS485CommThread::run() {
         RunCycle();
       } else {
         SuperviseTimeouts();
-        // Nothing to do until the device appears or a command needs its time-out.
-        FWake.Wait(T.ClosedPortRetry);
+        // Nothing to do until the device appears or a command needs its time-out. A
+        // connection on its way has waited in OpenPort already.
+        if (!FRS485Comm.Connecting()) {
+          FWake.Wait(T.ClosedPortRetry);
+        }
       }
     } catch (...) {
       failed = true;  // the cycle ends; the next one starts afresh
@@ -98,7 +101,12 @@ void TRS485CommThread::run() {
 }
 
 void TRS485CommThread::OpenPort() {
-  const bool opened = FRS485Comm.Open();
+  // A serial server's connection is waited for in slices, so commands keep their time-outs
+  // and a stop request is heard while it is on its way.
+  const bool opened = FRS485Comm.Open(T.ClosedPortRetry, &FWake);
+  if (!opened && FRS485Comm.Connecting()) {
+    return;  // the reason of the last failure stands until this attempt ends
+  }
   std::lock_guard lock(FTextMutex);
   FPortError = opened ? QString() : FRS485Comm.LastErrorText();
   FPortErrorKind = opened ? EPortError::None : FRS485Comm.LastError();
