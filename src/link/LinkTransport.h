@@ -33,6 +33,9 @@ class TLinkTransport {
   virtual bool Write(const QByteArray& bytes, int waitMs) = 0;
   // A network transport: reopening is spaced out so a missing server is not flooded.
   virtual bool IsNetwork() const { return false; }
+  // Added to every wait for an answer: the network's round trip and the server's own
+  // forwarding come on top of the line's time.
+  virtual int DelaySlackMs() const { return 0; }
 };
 
 std::unique_ptr<TLinkTransport> MakeTransport(const TPortAddress& address);

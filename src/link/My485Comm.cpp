@@ -209,8 +209,8 @@ bool TMy485Comm::PutString(const QByteArray& bytes) {
     // The adapter may hand these back as they cross the line; allow for its latency.
     FEcho.Sent(bytes);
     FEchoSentTick = GetTickCount32();
-    FEchoWaitMs =
-        static_cast<int>(FEcho.Outstanding() * 10 * 1000 / qMax<quint32>(FBaud, 1)) + kEchoSlackMs;
+    FEchoWaitMs = static_cast<int>(FEcho.Outstanding() * 10 * 1000 / qMax<quint32>(FBaud, 1)) +
+                  kEchoSlackMs + DelaySlackMs();
   }
   if (FOpened && !FTransport->Write(bytes, kWriteWaitMs)) {
     Close();
@@ -237,8 +237,9 @@ QString TMy485Comm::LastErrorText() const {
     case EPortError::Other:
       return QStringLiteral("%1: cannot be opened").arg(device);
     case EPortError::BadAddress:
-      return QStringLiteral("%1: not a serial server address (tcp://HOST:PORT or "
-                            "rfc2217://HOST:PORT)")
+      return QStringLiteral(
+                 "%1: not a serial server address (tcp://HOST:PORT or "
+                 "rfc2217://HOST:PORT)")
           .arg(device);
     case EPortError::NameNotFound:
       return QStringLiteral("%1: host name not found").arg(device);

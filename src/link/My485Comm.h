@@ -15,9 +15,9 @@ class TWakeUp;
 enum class EWaitResult { Ready, TimedOut, Woken, Closed };
 
 // The serial port to the RS485 adapter: 8N1 raw at any bit rate (the bus runs at 9615), a
-// local device or a serial server on the network. Byte level only. What the adapter echoes of a send is dropped here, so every reader sees
-// only what the station sent. Only the communication thread calls it; Opened() may be read
-// from any thread.
+// local device or a serial server on the network. Byte level only. What the adapter echoes of a
+// send is dropped here, so every reader sees only what the station sent. Only the communication
+// thread calls it; Opened() may be read from any thread.
 class TMy485Comm {
  public:
   static constexpr quint32 kDefaultBaud = 9615;
@@ -45,6 +45,8 @@ class TMy485Comm {
   bool Open(int waitMs = 0, const TWakeUp* wake = nullptr);
   void Close();
   bool Connecting() const { return FTransport != nullptr && !FOpened; }
+  // What a serial server's network adds to each wait for an answer; 0 for a local device.
+  int DelaySlackMs() const { return FTransport ? FTransport->DelaySlackMs() : 0; }
 
   // A received byte is waiting. A vanished device closes the port and gives false.
   bool CharReady();
@@ -81,7 +83,7 @@ class TMy485Comm {
   QString FPortName = QStringLiteral("1");
   quint32 FBaud = kDefaultBaud;
   std::unique_ptr<TLinkTransport> FTransport;  // while open or opening
-  quint32 FFailTick = 0;  // of the last failed open of a serial server
+  quint32 FFailTick = 0;                       // of the last failed open of a serial server
   bool FServerFailed = false;
   std::atomic<bool> FOpened{false};
   EPortError FLastError = EPortError::None;

@@ -21,6 +21,8 @@ class TTcpTransport : public TLinkTransport {
   bool Read(QByteArray& into) override;
   bool Write(const QByteArray& bytes, int waitMs) override;
   bool IsNetwork() const override { return true; }
+  // Room for 50 ms of round trip and a server that forwards in batches, with margin.
+  int DelaySlackMs() const override { return 100; }
 
  protected:
   // The connection stands: a protocol on top starts here.
