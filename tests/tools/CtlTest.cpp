@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "support/SerialServer.h"
+
 namespace {
 
 QString Program(const QString& name) {
@@ -291,6 +293,30 @@ TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
   facts = OnlyPort(denied);
   EXPECT_FALSE(facts.value(QStringLiteral("openable")).toBool());
   EXPECT_EQ(facts.value(QStringLiteral("fix")).toString(), fix);
+}
+
+TEST_F(CtlTest, SerialServersAreGivenByName) {
+  ASSERT_TRUE(TSer2Net::Available()) << "ser2net is missing: run scripts/install-deps.sh";
+  TSer2Net server;
+  QString error;
+  ASSERT_TRUE(server.Start(StartSim(), TSer2Net::EMode::Rfc2217, &error)) << error.toStdString();
+  const TRun info = RunCtl({QStringLiteral("--port"), server.PortName(), QStringLiteral("info")});
+  EXPECT_EQ(info.Status, 0) << info.Err.toStdString();
+  EXPECT_TRUE(info.Out.contains(QStringLiteral("model: VKD27S"))) << info.Out.toStdString();
+
+  const QJsonObject facts =
+      OnlyPort(RunCtl({QStringLiteral("ports"), QStringLiteral("--json"), server.PortName()}));
+  EXPECT_EQ(facts.value(QStringLiteral("server")).toString(), QStringLiteral("rfc2217"));
+  EXPECT_EQ(facts.value(QStringLiteral("port")).toInt(), server.Port());
+  const TRun bad = RunCtl({QStringLiteral("ports"), QStringLiteral("tcp://127.0.0.1")});
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_TRUE(bad.Out.contains(QStringLiteral("not a serial server address")));
+
+  const QString nobody = QStringLiteral("tcp://127.0.0.1:%1").arg(FreeLoopbackPort());
+  const TRun refused = RunCtl({QStringLiteral("--port"), nobody, QStringLiteral("info")});
+  EXPECT_NE(refused.Status, 0);
+  EXPECT_TRUE(refused.Err.contains(nobody + QStringLiteral(": the serial server refused")))
+      << refused.Err.toStdString();
 }
 
 TEST_F(CtlTest, RoomsImportRefusesABadFileWholeAndRoundTripsAGoodOne) {
