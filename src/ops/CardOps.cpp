@@ -2,7 +2,7 @@
 
 #include "ops/AccessOps.h"
 #include "ops/CardBackup.h"
-#include "ops/CardNoCheck.h"
+#include "ops/CardListCheck.h"
 #include "ops/DeviceOpError.h"
 #include "ops/Exchange.h"
 
@@ -82,6 +82,9 @@ void ClearDeviceCards(IDeviceLink& link) {
 }
 
 std::vector<std::unique_ptr<TDeviceCmd_C4_S>> BuildCardWrites(const TCardList& cards) {
+  // A list the station would refuse or keep in part must not surface after its cards were
+  // erased.
+  CheckCardListForStation(cards);
   std::vector<std::unique_ptr<TDeviceCmd_C4_S>> writes;
   for (int i = 0; i < cards.Count(); ++i) {
     if (writes.empty() || writes.back()->CardCount() == kCardsPerWrite) {
@@ -89,11 +92,6 @@ std::vector<std::unique_ptr<TDeviceCmd_C4_S>> BuildCardWrites(const TCardList& c
       writes.back()->SetTimeOutLen(kCardStoreTimeOut);
     }
     const TCardItem* card = cards.Object(i);
-    // A number the station would refuse must not surface after its cards were erased.
-    if (const TOpMessage* problem = CheckEnteredCardNo(card->CardNo())) {
-      throw EDeviceOpError::WithSuffix(*problem, EDeviceOpError::TCause::Refused,
-                                       QStringLiteral(" (%1)").arg(card->CardNo()));
-    }
     writes.back()->AddCard(card->CardNo(), card->UserCode());
   }
   for (const auto& write : writes) {

@@ -33,9 +33,8 @@ std::optional<TCardStore> UploadCardList(IDeviceLink& link, TOpProgress& progres
 // Erases every user card; failure is the error stop "APP_ClearAccessDataFail".
 void ClearDeviceCards(IDeviceLink& link);
 
-// The packed write frames for a list, 15 cards each. A card number that is not eight digits
-// below 16777215 is the error stop of the card number check, naming the number; a card that
-// cannot be packed throws EEncodeError.
+// The packed write frames for a list, 15 cards each. A list the station cannot take whole
+// (see CardListCheck.h) is refused first; a card that cannot be packed throws EEncodeError.
 std::vector<std::unique_ptr<TDeviceCmd_C4_S>> BuildCardWrites(const TCardList& cards);
 // Sends the frames in order, a step after each; the first refused one ends it, and the cards
 // of the frames before stay in the station.

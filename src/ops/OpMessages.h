@@ -46,6 +46,19 @@ inline constexpr TOpMessage kCardBackupSaved{
 inline constexpr TOpMessage kRoomEntryRefused{
     "APP_RoomTableEntryRefused",
     "Room table row %1 (%4): the value %3 of %2 cannot be sent to the door station."};
+// Followed by one line for each value or text the station does not take.
+inline constexpr TOpMessage kValuesOutsideLimits{
+    "APP_ValuesOutsideLimits", "The door station does not take these values; nothing was sent:"};
+// Card lists the station cannot take whole, refused before its cards are erased.
+inline constexpr TOpMessage kCardListTooLong{
+    "APP_CardListTooLong",
+    "The list holds %1 cards; the door station keeps at most %2. Nothing was sent."};
+inline constexpr TOpMessage kCardListUserCode{
+    "APP_CardListUserCode",
+    "Card No. %1 (row %2) has the user code \"%3\"; the door station takes 00 to 32. Nothing "
+    "was sent."};
+inline constexpr TOpMessage kCardListTwice{
+    "APP_CardListTwice", "Card No. %1 is in the list twice (rows %2 and %3). Nothing was sent."};
 }  // namespace OpMsg
 
 // Tips shown while a long operation runs.

@@ -323,6 +323,9 @@ void TAccessFilePage::ResetAccessList() {
     FQuery->Close();
   }
   FQuery->CreateDataSet();
+  FMCard_Add.clear();
+  FMCard_Del.clear();
+  FCardOwners.clear();
   SetCurrentFile(QString());
 }
 

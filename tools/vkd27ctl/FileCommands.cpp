@@ -12,6 +12,7 @@
 #include "device/Device_VKD27S.h"
 #include "device/FileErrors.h"
 #include "device/XmlFileIo.h"
+#include "ops/DeviceLimits.h"
 
 namespace {
 using TKind = TDeviceAttribute::TKind;
@@ -182,6 +183,9 @@ std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
     case TKind::Constant:
       return QStringLiteral("%1 is always %2 and cannot be set").arg(name, kDeviceType);
     case TKind::Text:
+      if (const auto problem = CheckDeviceText(name, value)) {
+        return DescribeLimitProblem(*problem);
+      }
       (device.*attribute->SetText)(value);
       return std::nullopt;
     case TKind::Integer: {
@@ -189,6 +193,9 @@ std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
       const int number = value.trimmed().toInt(&ok, 10);
       if (!ok) {
         return QStringLiteral("%1: '%2' is not a whole number").arg(name, value);
+      }
+      if (const auto problem = CheckDeviceValue(name, number)) {
+        return DescribeLimitProblem(*problem);
       }
       (device.*attribute->SetInteger)(number);
       return std::nullopt;

@@ -102,11 +102,14 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
   if (!LoadDeviceFile(options.Args.value(0), device, err)) {
     return kCtlFailure;
   }
+  const TDownloadPlan plan(options);
+  if (!AcceptLimits(device, plan, err)) {
+    return kCtlFailure;
+  }
   TCommThreadLink station(link.Thread());
   if (const int status = Connect(link, options, station, err); status != kCtlOk) {
     return status;
   }
-  const TDownloadPlan plan(options);
   if (!AcceptLostCharacters(device, plan, station.ParamVer(), err)) {
     return kCtlFailure;
   }
