@@ -1,6 +1,7 @@
 #include "ops/CardOps.h"
 
 #include "ops/AccessOps.h"
+#include "ops/ArgsError.h"
 #include "ops/CardBackup.h"
 #include "ops/CardListCheck.h"
 #include "ops/DeviceOpError.h"
@@ -39,12 +40,24 @@ void RequireAck(IDeviceLink& link, TBaseDeviceCmd& request, const TOpMessage& fa
   }
 }
 
+EDeviceOpArgsError CountWrong(int reported, int other) {
+  return EDeviceOpArgsError(OpMsg::kCardCountWrong, EDeviceOpError::TCause::Reply,
+                            {QString::number(reported), QString::number(other)});
+}
+
 void ReadFrame(IDeviceLink& link, int frameNo, TCardList& cards, TOpProgress& progress) {
   TDeviceCmd_C1_S request;
   request.SetFrameNo(frameNo);
   request.SetTimeOutLen(kCardStoreTimeOut);
   request.DoPacking();
-  const auto reply = ReadReply<TDeviceCmd_C1_R>(link, request, OpMsg::kUploadFail);
+  std::unique_ptr<TDeviceCmd_C1_R> reply;
+  try {
+    reply = ReadReply<TDeviceCmd_C1_R>(link, request, OpMsg::kUploadFail);
+  } catch (const EDeviceOpError&) {
+    // Reading a block changes nothing on the station: one damaged reply is worth a second
+    // try rather than the end of a whole backup.
+    reply = ReadReply<TDeviceCmd_C1_R>(link, request, OpMsg::kUploadFail);
+  }
   for (int j = 0; j < reply->CardCount(); ++j) {
     auto card = std::make_unique<TCardItem>();
     card->SetCardNo(reply->CardNos(j));
@@ -65,11 +78,19 @@ std::optional<TCardStore> UploadCardList(IDeviceLink& link, TOpProgress& progres
   TCardStore store;
   store.MCard_Add = info->MCard_Add();
   store.MCard_Del = info->MCard_Del();
-  progress.Start(info->CardCount());
+  store.Reported = info->CardCount();
+  // A count the station cannot hold is a damaged reply, not a reason to read every frame.
+  if (store.Reported < 0 || store.Reported > kMaxStationCards) {
+    throw CountWrong(store.Reported, kMaxStationCards);
+  }
+  progress.Start(store.Reported);
   progress.SetTip(OpTip::kUploading);
   // A frame without cards does not end the reading; only the count or the last frame does.
-  for (int n = 0; store.Cards.Count() < info->CardCount() && n < kReadFrames; ++n) {
+  for (int n = 0; store.Cards.Count() < store.Reported && n < kReadFrames; ++n) {
     ReadFrame(link, n, store.Cards, progress);
+  }
+  if (store.Cards.Count() > store.Reported) {
+    throw CountWrong(store.Reported, store.Cards.Count());
   }
   return store;
 }
@@ -122,6 +143,12 @@ QString RestoreCardList(IDeviceLink& link, const TCardList& cards, const QString
     const std::optional<TCardStore> old = UploadCardList(link, progress);
     if (!old) {
       throw EDeviceOpError(OpMsg::kNotSupportAccess, EDeviceOpError::TCause::Refused);
+    }
+    // Cards the backup lacks would be lost by the erase.
+    if (old->Partial()) {
+      throw EDeviceOpArgsError(
+          OpMsg::kCardsReadShort, EDeviceOpError::TCause::Reply,
+          {QString::number(old->Reported), QString::number(old->Cards.Count())});
     }
     backup = SaveCardBackup(backupFolder, model, *old);
   }

@@ -59,6 +59,23 @@ inline constexpr TOpMessage kCardListUserCode{
     "was sent."};
 inline constexpr TOpMessage kCardListTwice{
     "APP_CardListTwice", "Card No. %1 is in the list twice (rows %2 and %3). Nothing was sent."};
+// Counts of the station's cards that do not hold together; its cards are left as they were.
+inline constexpr TOpMessage kCardCountWrong{
+    "APP_CardCountWrong",
+    "The door station reported %1 cards, which does not match what it can hold or sent (%2). "
+    "Its cards were left as they were."};
+inline constexpr TOpMessage kCardsReadShort{
+    "APP_CardsReadShort",
+    "The door station reported %1 cards, but only %2 could be read. Its cards were left as they "
+    "were."};
+// A backup file of a read that ended short: %1 the file, %2 the count reported, %3 the cards
+// read.
+inline constexpr TOpMessage kCardBackupPartial{
+    "APP_CardBackupPartial",
+    "\"%1\" is partial: the door station reported %2 cards, but only %3 could be read."};
+// Explains a refusal's " Code:" suffix on a line of its own; %1 is the code.
+inline constexpr TOpMessage kStationRefusedCode{
+    "APP_StationRefusedCode", "The door station refused the request (answer code %1)."};
 }  // namespace OpMsg
 
 // Tips shown while a long operation runs.

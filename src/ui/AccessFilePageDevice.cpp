@@ -20,6 +20,7 @@
 #include "ops/CardOps.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
+#include "ui/PartialRead.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ void TAccessFilePage::Btn_ImportfromdeviceClick() {
     store = UploadCardList(FServices.Link, progress);
   });
   const int added = store ? MergeCards(store->Cards) : 0;
+  if (store) {
+    WarnPartial(*store);
+  }
   ShowInfo(LangFormat("APP_ImportAccessSucc", added));
 }
 

@@ -32,6 +32,9 @@ QString StopText(const EDeviceOpError& stop) {
     return stop.Message();
   }
   QString text = LangText(stop.Key()) + stop.Suffix();
+  if (const QString code = stop.RefusalCode(); !code.isEmpty()) {
+    text += QLatin1Char('\n') + LangText(OpMsg::kStationRefusedCode.Key).arg(code);
+  }
   if (!stop.NoteKey().isEmpty()) {
     text += QLatin1Char('\n') +
             TextOf(stop.NoteKey(), stop.NoteText()).replace(QLatin1String("%s"), stop.NoteArg());

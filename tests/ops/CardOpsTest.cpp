@@ -48,6 +48,27 @@ std::vector<int> CardsPerWrite(const std::vector<QByteArray>& payloads) {
   return out;
 }
 
+// The station's link, with the next reads of card blocks failing as a damaged reply would.
+class TFailingBlockReads final : public IDeviceLink {
+ public:
+  TFailingBlockReads(IDeviceLink& inner, int failures) : FInner(inner), FFailures(failures) {}
+  TCmdExecuteResult Execute(const TBaseDeviceCmd& cmd) override {
+    if (cmd.CmdCode() == 0xC1 && FFailures > 0) {
+      --FFailures;
+      TCmdExecuteResult failed;
+      failed.ExecuteTimeOut = true;
+      return failed;
+    }
+    return FInner.Execute(cmd);
+  }
+  bool Linked() const override { return FInner.Linked(); }
+  quint8 ParamVer() const override { return FInner.ParamVer(); }
+
+ private:
+  IDeviceLink& FInner;
+  int FFailures;
+};
+
 class CardOpsTest : public StationTest {
  protected:
   QString BackupFolder() const { return FDir.filePath(QStringLiteral("backups")); }
@@ -104,12 +125,60 @@ TEST_P(CardOpsTest, ReadFramesEndAtTheCountOrAtTheLastFrame) {
     const std::optional<TCardStore> store = UploadCardList(*FLink, progress);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Cards.Count(), c.Cards);
+    EXPECT_EQ(store->Partial(), c.Phantom > 0) << "a read short of the count says so";
     const std::vector<int> frames = FrameNumbers(PayloadsOf(0xC1));
     ASSERT_EQ(static_cast<int>(frames.size()), c.Frames);
     for (int n = 0; n < c.Frames; ++n) {
       EXPECT_EQ(frames[n], n);
     }
   }
+}
+
+// One failed block read is repeated; two in a row end the reading.
+TEST_P(CardOpsTest, ABlockReadIsRepeatedOnceAfterAFailure) {
+  FSim->WithStation([](TSimStation& s) { SeedCards(s, 20); });
+  TOpProgress progress;
+  TFailingBlockReads once(*FLink, 1);
+  const std::optional<TCardStore> store = UploadCardList(once, progress);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Cards.Count(), 20);
+  EXPECT_FALSE(store->Partial());
+  TFailingBlockReads twice(*FLink, 2);
+  try {
+    UploadCardList(twice, progress);
+    ADD_FAILURE() << "read";
+  } catch (const EDeviceOpError& e) {
+    EXPECT_EQ(e.Key(), QStringLiteral("APP_UploadFail"));
+  }
+}
+
+// A count the station cannot hold is refused before any frame is read; a backup that would
+// lack cards refuses the restore before the erase.
+TEST_P(CardOpsTest, CountsThatDoNotHoldTogetherAreNotBelieved) {
+  FSim->WithStation([](TSimStation& s) {
+    SeedCards(s, 5);
+    s.PhantomCards = 4995;
+  });
+  TOpProgress progress;
+  try {
+    UploadCardList(*FLink, progress);
+    ADD_FAILURE() << "read";
+  } catch (const EDeviceOpError& e) {
+    EXPECT_EQ(e.Key(), QStringLiteral("APP_CardCountWrong"));
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The door station reported 5000 cards")));
+  }
+  EXPECT_TRUE(PayloadsOf(0xC1).empty());
+
+  FSim->WithStation([](TSimStation& s) { s.PhantomCards = 2; });
+  try {
+    RestoreCardList(*FLink, MakeCards(3), BackupFolder(), "VKD27S", progress);
+    ADD_FAILURE() << "restored";
+  } catch (const EDeviceOpError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("The door station reported 7 cards, but only 5 could be "
+                                          "read. Its cards were left as they were."));
+  }
+  EXPECT_TRUE(PayloadsOf(0xC2).empty());
+  FSim->WithStation([](TSimStation& s) { EXPECT_EQ(s.Cards.size(), 5); });
 }
 
 TEST_P(CardOpsTest, RestoreBacksUpErasesAndWritesFifteenCardsAFrame) {

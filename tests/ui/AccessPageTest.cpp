@@ -148,7 +148,9 @@ TEST_F(AccessPageTest, RefusedRestoreFrameShowsTheCodeAndNamesTheAutomaticBackup
   Run([&] { FFrame->Btn_RestoreAccessClick(); });
   const QStringList errors = BoxTexts(TKind::Error);
   ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].startsWith("Download failed,Please try again! Code:30\n"))
+  EXPECT_TRUE(
+      errors[0].startsWith("Download failed,Please try again! Code:30\n"
+                           "The door station refused the request (answer code 30).\n"))
       << errors[0].toStdString();
   const QStringList backups = Backups();
   ASSERT_EQ(backups.size(), 1);
@@ -221,13 +223,14 @@ TEST_F(AccessPageTest, MasterCardDialogShowsAndSetsBothInOrder) {
   });
 }
 
-TEST_F(AccessPageTest, DeleteWalksFromTheLastRowAndKeepsTheCount) {
+TEST_F(AccessPageTest, DeleteWalksFromTheLastRowAndCountsWhatIsLeft) {
   OnNextDialog<TCardViewForm>([](TCardViewForm* d) {
+    EXPECT_EQ(d->findChild<QLabel*>("Label_CardCount")->text(), "5");
     SelectRow(d, 1);
     SelectRow(d, 3);
     d->Btn_DeleteClick();
     EXPECT_EQ(d->Query_Access()->RecordCount(), 3);
-    EXPECT_EQ(d->findChild<QLabel*>("Label_CardCount")->text(), "5");
+    EXPECT_EQ(d->findChild<QLabel*>("Label_CardCount")->text(), "3");
     d->Btn_OK()->click();
   });
   Run([&] { FFrame->Btn_DeleteAccessClick(); });

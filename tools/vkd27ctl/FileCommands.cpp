@@ -152,20 +152,6 @@ bool IsVoltageText(const QString& text) {
   return ok;
 }
 
-// The device reader leaves the voltages alone (they are information only); a file rewritten
-// by set keeps their texts exactly as they were, whatever decimal separator wrote them.
-TAttributeTexts VoltageTexts(const QString& file) {
-  const QDomElement root = FindChildElement(LoadXmlFile(file), QStringLiteral("Root"));
-  const QDomElement element = FindChildElement(root, QStringLiteral("Device"));
-  TAttributeTexts texts;
-  for (const QString name : {QStringLiteral("WorkVoltage"), QStringLiteral("StandbyVoltage")}) {
-    if (element.hasAttribute(name)) {
-      texts.insert(name, element.attribute(name));
-    }
-  }
-  return texts;
-}
-
 // Sets one attribute; returns the message of a refusal, or nothing.
 std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
                               const QString& assignment) {
@@ -210,6 +196,18 @@ std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
   return std::nullopt;
 }
 }  // namespace
+
+TAttributeTexts VoltageTexts(const QString& file) {
+  const QDomElement root = FindChildElement(LoadXmlFile(file), QStringLiteral("Root"));
+  const QDomElement element = FindChildElement(root, QStringLiteral("Device"));
+  TAttributeTexts texts;
+  for (const QString name : {QStringLiteral("WorkVoltage"), QStringLiteral("StandbyVoltage")}) {
+    if (element.hasAttribute(name)) {
+      texts.insert(name, element.attribute(name));
+    }
+  }
+  return texts;
+}
 
 int RunShowCommand(const QString& file, bool json, QTextStream& out, QTextStream& err) {
   try {
