@@ -156,8 +156,18 @@ void TMainForm::SwitchLanguage(const QString& code) {
 
 void TMainForm::QuerySaveDevice() {
   FDefDeviceWorkFrame->QuerySaveAccessFile();
-  if (FDefDeviceWorkFrame->DataChanged() && ConfirmYesNo(LangText("APP_ConfirmFileSave"))) {
-    FDefDeviceWorkFrame->Save();
+  if (!FDefDeviceWorkFrame->DataChanged()) {
+    return;
+  }
+  // Cancel (and Escape) keeps everything as it is, as the card list's question does.
+  switch (ConfirmYesNoCancel(LangText("APP_ConfirmFileSave"))) {
+    case TConfirmResult::Yes:
+      FDefDeviceWorkFrame->Save();
+      return;
+    case TConfirmResult::No:
+      return;
+    case TConfirmResult::Cancel:
+      Abort();
   }
 }
 

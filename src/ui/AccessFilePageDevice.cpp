@@ -21,6 +21,7 @@
 #include "ops/SameStation.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
+#include "ui/PartialRead.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ void TAccessFilePage::Btn_ImportfromdeviceClick() {
     store = UploadCardList(FServices.Link, progress);
   });
   const int added = store ? MergeCards(store->Cards) : 0;
+  if (store) {
+    WarnPartial(*store);
+  }
   ShowInfo(LangFormat("APP_ImportAccessSucc", added));
 }
 

@@ -208,6 +208,8 @@ void TCardViewForm::Btn_DeleteClick() {
   if (FQuery->RecordCount() > 0) {
     FQuery->First();
   }
+  // The total is the cards the station still holds, also after a delete that stopped midway.
+  FLabel_CardCount->setText(QString::number(FQuery->RecordCount()));
   if (failure) {
     ShowError(*failure);
   } else {

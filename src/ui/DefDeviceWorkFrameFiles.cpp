@@ -11,6 +11,7 @@
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
+#include "ui/LimitText.h"
 #include "ui/WorkFrameHost.h"
 
 namespace {
@@ -60,12 +61,19 @@ void TDefDeviceWorkFrame::LoadFromFile() {
   } catch (const EVkdError& error) {
     FileFailed(error);
   }
+  // The pages hold values within the station's limits: say which of the file's they changed,
+  // before they could be downloaded as something the user did not mean.
+  const auto outside = DeviceLimitProblems(*FDevice);
   ShowDevInfo();
   ShowParams();
   ShowAdvParams();
   ShowRoomTable();
   ShowTitle(file);
   FDataChanged = false;
+  if (!outside.empty()) {
+    ShowError(LangText("APP_FileValuesOutsideLimits") + QStringLiteral("\n\n") +
+              LimitProblemsText(outside));
+  }
   ReportRoomTableNotice();
 }
 

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "device/DeviceFile.h"
+#include "device/XmlFileIo.h"
 #include "support/SerialServer.h"
 
 namespace {
@@ -360,4 +362,35 @@ TEST_F(CtlTest, RoomsImportRefusesABadFileWholeAndRoundTripsAGoodOne) {
   EXPECT_TRUE(
       shown.Out.contains(QStringLiteral("RoomAddr=8 RoomNo=\"\" UserCode=\"\" "
                                         "OwnerName=\"Jones\" RouterID=0")));
+}
+
+// A spreadsheet round trip through rooms export and import --into keeps the room number and
+// the base's voltage texts, as set keeps them.
+TEST_F(CtlTest, RoomsRoundTripKeepsRoomNumbersAndTheBasesVoltages) {
+  QTemporaryDir dir;
+  const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+  TDevice_VKD27S device;
+  TNameList rows;
+  rows.push_back(std::make_unique<TNameListItem>());
+  rows.back()->SetRoomAddr(7);
+  rows.back()->SetRoomNo(QStringLiteral("A-7"));
+  rows.back()->SetOwnerName(QStringLiteral("=HYPERLINK(1)"));
+  device.SetNameList(rows);
+  WriteFileSafely(path("a.ddx"), BuildDeviceFile(device, QDateTime::currentDateTime(),
+                                                 {{QStringLiteral("WorkVoltage"), "18,316"}}));
+  ASSERT_EQ(RunCtl({QStringLiteral("rooms"), QStringLiteral("export"), path("a.ddx"),
+                    QStringLiteral("-o"), path("a.csv")})
+                .Status,
+            0);
+  const TRun import =
+      RunCtl({QStringLiteral("rooms"), QStringLiteral("import"), path("a.csv"),
+              QStringLiteral("-o"), path("b.ddx"), QStringLiteral("--into"), path("a.ddx")});
+  ASSERT_EQ(import.Status, 0) << import.Err.toStdString();
+  const TRun shown = RunCtl({QStringLiteral("show"), path("b.ddx")});
+  EXPECT_TRUE(shown.Out.contains(QStringLiteral("RoomNo=\"A-7\""))) << shown.Out.toStdString();
+  EXPECT_TRUE(shown.Out.contains(QStringLiteral("OwnerName=\"=HYPERLINK(1)\"")));
+  const QDomElement element =
+      FindChildElement(FindChildElement(LoadXmlFile(path("b.ddx")), QStringLiteral("Root")),
+                       QStringLiteral("Device"));
+  EXPECT_EQ(element.attribute(QStringLiteral("WorkVoltage")), QStringLiteral("18,316"));
 }
