@@ -11,6 +11,7 @@
 #include "lang/LanguageStr.h"
 #include "report/ReportPainter.h"
 #include "ui/ErrorText.h"
+#include "ui/ReportPreview.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::unique_ptr<QPrintPreviewDialog> MakeConfigReportPreview(QWidget* parent, TC
   auto dialog = std::make_unique<TReportPreviewDialog>(std::move(printer), parent);
   dialog->setObjectName(QStringLiteral("ReportPreview"));
   dialog->setWindowTitle(report.Title);
-  dialog->resize(900, 1000);
+  SizePreviewToScreen(*dialog);
   auto shared = std::make_shared<TConfigReport>(std::move(report));
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
                    [shared](QPrinter* target) {

@@ -19,10 +19,12 @@
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
+#include "report/ReportStamp.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
 #include "ui/DebugPage.h"
 #include "ui/FrameLink.h"
+#include "ui/ReportPreview.h"
 #include "ui/RoomTablePage.h"
 #include "ui/TracePage.h"
 
@@ -51,9 +53,13 @@ TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host)
   FDataChanged = false;
   FCusLabelList = TCusLabelList::Load(AppPath() + QStringLiteral("CusLabel.ini"));
   ApplyLanguage();
+  // The debug and trace lists are stamped with the station and project of this frame.
+  SetReportStampSource([this] { return ReportStamp(ReportFactsOf(*FDevice)); });
 }
 
-TDefDeviceWorkFrame::~TDefDeviceWorkFrame() = default;
+TDefDeviceWorkFrame::~TDefDeviceWorkFrame() {
+  SetReportStampSource({});
+}
 
 void TDefDeviceWorkFrame::BuildLayout() {
   auto* bkPanel = new QWidget(this);

@@ -152,6 +152,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
+  // The data came from this device file's model, not from a station: its report shows the
+  // file's values only. Empty after New and Upload.
+  std::optional<QString> FFileModel;
   bool FDeviceLinked = false;
   bool FNewDeviceCheckPending = false;
   std::optional<TCusLabelList> FCusLabelList;

@@ -17,13 +17,13 @@ namespace {
 
 // Both dialogs start in the folder of the file last chosen in this run.
 TFileDialogOptions ImportDeviceDialog() {
-  return {QStringLiteral("Open"), QStringLiteral("Device File(*.ddx);;All File(*.*)"),
+  return {LangText("Title_Open"), FileFilter("APP_DeviceFile", QStringLiteral("*.ddx"), true),
           QStringLiteral("ddx"), RecentFolder()};
 }
 
 TFileDialogOptions ExportDeviceDialog() {
-  return {QStringLiteral("Save"), QStringLiteral("Device File(*.ddx)"), QStringLiteral("ddx"),
-          RecentFolder()};
+  return {LangText("Title_Save"), FileFilter("APP_DeviceFile", QStringLiteral("*.ddx"), false),
+          QStringLiteral("ddx"), RecentFolder()};
 }
 
 // A file that cannot be read or written ends the operation with its message; nothing of the
@@ -35,7 +35,8 @@ TFileDialogOptions ExportDeviceDialog() {
 }  // namespace
 
 void TDefDeviceWorkFrame::ShowTitle(const QString& fileName) {
-  FHost.ShowTitle(MakeApplicationTitle(QDir::toNativeSeparators(fileName)));
+  FHost.ShowTitle(fileName.isEmpty() ? UnnamedApplicationTitle()
+                                     : MakeApplicationTitle(QDir::toNativeSeparators(fileName)));
 }
 
 void TDefDeviceWorkFrame::NewDevice() {
@@ -44,6 +45,7 @@ void TDefDeviceWorkFrame::NewDevice() {
   ShowAdvParams();
   ShowRoomTable();
   SetApplicationTitle(UnnamedApplicationTitle());
+  FFileModel.reset();
   FDataChanged = false;
 }
 
@@ -60,6 +62,7 @@ void TDefDeviceWorkFrame::LoadFromFile() {
   } catch (const EVkdError& error) {
     FileFailed(error);
   }
+  FFileModel = FDevice->Model();
   ShowDevInfo();
   ShowParams();
   ShowAdvParams();

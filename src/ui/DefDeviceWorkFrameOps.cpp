@@ -82,6 +82,7 @@ void TDefDeviceWorkFrame::Btn_UploadClick() {
     return;
   }
   RunDeviceOperation([this] {
+    FFileModel.reset();
     TStationLists lists;
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
     UploadAll(*FLink, *FDevice, lists, progress, [&](TUploadStep step) {
