@@ -14,6 +14,9 @@ configure_file(${CMAKE_SOURCE_DIR}/res/desktop/${VKD_APP_ID}.metainfo.xml.in
 install(FILES ${vkd_generated}/${VKD_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/res/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The device files and card lists as file types of their own, so that they open here.
+install(FILES ${CMAKE_SOURCE_DIR}/res/mime/${VKD_APP_ID}.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # Programs the build runs to make its files. A leak check would only stop the build.
 set(vkd_run_tool ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0)

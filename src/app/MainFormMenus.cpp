@@ -47,6 +47,9 @@ void TMainForm::BuildMenus() {
           &TMainForm::MM_File_SaveClick);
   connect(AddAction(file, "MM_File_SaveAs", QStringLiteral("Save &As")), &QAction::triggered, this,
           &TMainForm::MM_File_SaveAsClick);
+  QMenu* recent = file->addMenu(QString());
+  recent->setObjectName(QStringLiteral("MM_File_Recent"));
+  BuildRecentMenu(recent);
   file->addSeparator();
   connect(AddAction(file, "MM_File_Report", QStringLiteral("Configuration &Report...")),
           &QAction::triggered, this, &TMainForm::MM_File_ReportClick);
@@ -75,6 +78,9 @@ void TMainForm::BuildMenus() {
           &TMainForm::MM_Help_ContentClick);
   connect(AddAction(help, "MM_Help_ViewLog", QStringLiteral("View Log")), &QAction::triggered, this,
           &TMainForm::MM_Help_ViewLogClick);
+  help->addSeparator();
+  connect(AddAction(help, "MM_Help_About", QStringLiteral("&About")), &QAction::triggered, this,
+          &TMainForm::MM_Help_AboutClick);
 }
 
 void TMainForm::BuildToolBar() {

@@ -25,6 +25,7 @@
 #include "data/MySimpleADODataset.h"
 #include "gui/Abort.h"
 #include "gui/MessageBoxes.h"
+#include "gui/RecentFiles.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardNoCheck.h"
 #include "ui/AccessGridDelegate.h"
@@ -313,6 +314,7 @@ void TAccessFilePage::ShowCardCount() {
 
 void TAccessFilePage::SetCurrentFile(const QString& path) {
   FCurrAccessFile = path;
+  AddRecentFile(path);
   FLabel_CurrentAccessFile->setText(path.isEmpty() ? LangText("APP_UnNamed")
                                                    : QDir::toNativeSeparators(path));
   FLabel_CurrentAccessFile->setToolTip(FLabel_CurrentAccessFile->text());

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "device/Device_VKD27S.h"
+#include "gui/Abort.h"
 #include "gui/AppPath.h"
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
@@ -195,6 +196,15 @@ void TDefDeviceWorkFrame::WorkPageChange(int index) {
   if (index == kPageAccess) {
     FAccessFile->AccessPagerChange();
   }
+}
+
+void TDefDeviceWorkFrame::OpenCardFile(const QString& file) {
+  FWorkPage->setCurrentIndex(kPageAccess);
+  if (FWorkPage->currentIndex() != kPageAccess) {
+    Abort();  // a trace that could not be stopped keeps its page
+  }
+  FAccess.AccessPager->setCurrentWidget(FAccess.AccessPager_File);
+  FAccessFile->OpenAccessFile(file);
 }
 
 void TDefDeviceWorkFrame::BuildAccessFilePage(QWidget* page) {

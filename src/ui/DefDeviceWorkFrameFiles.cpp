@@ -7,6 +7,7 @@
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/RecentFiles.h"
 #include "gui/RecentFolder.h"
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -51,9 +52,12 @@ void TDefDeviceWorkFrame::NewDevice() {
 
 void TDefDeviceWorkFrame::LoadFromFile() {
   const QString file = MessageBoxes().OpenFileName(ImportDeviceDialog());
-  if (file.isEmpty()) {
-    return;
+  if (!file.isEmpty()) {
+    OpenDeviceFile(file);
   }
+}
+
+void TDefDeviceWorkFrame::OpenDeviceFile(const QString& file) {
   RememberFolderOf(file);
   try {
     if (!FDevice->LoadFromFile(file)) {
@@ -69,6 +73,7 @@ void TDefDeviceWorkFrame::LoadFromFile() {
   ShowRoomTable();
   ShowTitle(file);
   FDataChanged = false;
+  AddRecentFile(file);
   ReportRoomTableNotice();
 }
 
@@ -100,4 +105,5 @@ void TDefDeviceWorkFrame::SaveAs() {
   }
   ShowTitle(file);
   FDataChanged = false;
+  AddRecentFile(file);
 }

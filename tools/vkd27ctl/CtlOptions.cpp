@@ -151,6 +151,16 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {},
        {}},
+      {QStringLiteral("find"),
+       QStringLiteral("find [DEVICE...]"),
+       QStringLiteral("Look for the station on the serial devices given, or on every one no\n"
+                      "other program holds, all at once at the station's rate, and print\n"
+                      "each where a station answers, with its model. Exit status 1 when no\n"
+                      "station answers."),
+       0,
+       -1,
+       {},
+       {}},
       {QStringLiteral("rooms"),
        QStringLiteral("rooms export FILE.ddx -o FILE.csv\n"
                       "  rooms import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
