@@ -47,12 +47,14 @@ if(VKD_HELP2MAN AND VKD_GZIP)
       continue()
     endif()
     set(page ${vkd_generated}/${program}.1)
+    # Examples, exit status, files and related pages that the help does not give.
+    set(extra ${CMAKE_SOURCE_DIR}/res/man/${program}.h2m)
     # The help follows the user's language; the pages are written in English.
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${vkd_run_tool} LC_ALL=C.UTF-8 ${VKD_HELP2MAN} --no-info --section=1 --name=${summary}
-              --output=${page} $<TARGET_FILE:${program}>
+              --include=${extra} --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${VKD_GZIP} -9nf ${page}
-      DEPENDS ${program} VERBATIM)
+      DEPENDS ${program} ${extra} VERBATIM)
     list(APPEND vkd_man_pages ${page}.gz)
   endforeach()
   add_custom_target(vkd_man_pages ALL DEPENDS ${vkd_man_pages})

@@ -172,7 +172,8 @@ const QList<TCtlCommand>& CtlCommands() {
        2,
        2,
        {},
-       {QStringLiteral("-o"), QStringLiteral("--into")}},
+       {QStringLiteral("-o"), QStringLiteral("--into")},
+       {QStringLiteral("export"), QStringLiteral("import")}},
       {QStringLiteral("cards"),
        QStringLiteral(
            "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup] [--verify]\n"
@@ -193,7 +194,10 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {QStringLiteral("--yes"), QStringLiteral("--no-backup"), QStringLiteral("--verify")},
        {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
-        QStringLiteral("--del"), QStringLiteral("--count")}},
+        QStringLiteral("--del"), QStringLiteral("--count")},
+       {QStringLiteral("list"), QStringLiteral("backup"), QStringLiteral("restore"),
+        QStringLiteral("add"), QStringLiteral("delete"), QStringLiteral("clear"),
+        QStringLiteral("master"), QStringLiteral("scan")}},
   };
   return commands;
 }
