@@ -269,6 +269,7 @@ void TAccessFilePage::ApplyLanguage() {
   FUserCode->SetDisplayLabel(LangText("Field_Query_AccessUserCode"));
   FCardNo->SetDisplayLabel(LangText("Field_Query_AccessCardNo"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+  FitColumnsToTexts(FGrid);
   SetCurrentFile(FCurrAccessFile);
 }
 
@@ -313,8 +314,10 @@ void TAccessFilePage::ShowCardCount() {
 }
 
 void TAccessFilePage::SetCurrentFile(const QString& path) {
+  if (path != FCurrAccessFile) {
+    AddRecentFile(path);
+  }
   FCurrAccessFile = path;
-  AddRecentFile(path);
   FLabel_CurrentAccessFile->setText(path.isEmpty() ? LangText("APP_UnNamed")
                                                    : QDir::toNativeSeparators(path));
   FLabel_CurrentAccessFile->setToolTip(FLabel_CurrentAccessFile->text());

@@ -117,6 +117,7 @@ void TTracePage::ApplyLanguage() {
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
   FitButtons(FPage);
   TranslateStatusTexts();
+  FitColumnsToTexts(FGrid);
 }
 
 void TTracePage::TranslateStatusTexts() {
