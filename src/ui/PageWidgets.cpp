@@ -179,7 +179,9 @@ void FitColumnsToTexts(QTableView* grid) {
         (column == last && header->stretchLastSection())) {
       continue;
     }
-    const int needed = std::max(header->sectionSizeHint(column), grid->sizeHintForColumn(column));
+    // QTableView keeps its override protected; the view's own is public.
+    const QAbstractItemView* view = grid;
+    const int needed = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
     if (grid->columnWidth(column) < needed) {
       grid->setColumnWidth(column, needed);
     }

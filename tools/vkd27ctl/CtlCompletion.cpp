@@ -1,9 +1,11 @@
 #include "CtlCompletion.h"
 
+#include <QDir>
 #include <QSet>
 #include <QStringList>
 
 #include "CtlOptions.h"
+#include "lang/LanguageFolder.h"
 #include "lang/LanguageTable.h"
 
 namespace {
@@ -43,12 +45,19 @@ QString ValueOptions() {
   return sorted.join(u'|');
 }
 
+// The languages shipped beside the program (the script is made at build time, from the
+// build's own files); every known code when none are found.
 QString LanguageCodes() {
-  QStringList codes;
+  QStringList all;
+  QStringList shipped;
+  const QDir folder(LanguageFolder());
   for (const TLanguageRow& row : LanguageTable()) {
-    codes << row.Code;
+    all << row.Code;
+    if (folder.exists(QStringLiteral("Language.") + row.Code)) {
+      shipped << row.Code;
+    }
   }
-  return codes.join(u' ');
+  return (shipped.isEmpty() ? all : shipped).join(u' ');
 }
 
 }  // namespace

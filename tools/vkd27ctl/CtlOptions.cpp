@@ -163,7 +163,7 @@ const QList<TCtlCommand>& CtlCommands() {
        {}},
       {QStringLiteral("rooms"),
        QStringLiteral("rooms export FILE.ddx -o FILE.csv\n"
-                      "  rooms import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
+                      "           | import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
        QStringLiteral("Write a device file's room table as a spreadsheet file (UTF-8, a\n"
                       "head line of column captions), or read one (comma or semicolon\n"
                       "separated; captions in any of the program's languages) into a new\n"

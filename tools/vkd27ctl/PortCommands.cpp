@@ -96,7 +96,7 @@ int RunFindCommand(const QStringList& devices, bool json, QTextStream& out, QTex
   for (const TPortProbe& probe : FindStations(ports)) {
     // A port named on the command line that cannot be opened deserves its reason.
     if (!probe.Error.isEmpty() && !devices.isEmpty()) {
-      err << "vkd27ctl: " << probe.Port << ": " << probe.Error << '\n';
+      err << "vkd27ctl: " << probe.Error << '\n';  // the reason names the port
     }
     if (probe.Model.isEmpty()) {
       continue;
