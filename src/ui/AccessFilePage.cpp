@@ -26,6 +26,7 @@
 #include "gui/Abort.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SafeConnect.h"
+#include "gui/RecentFiles.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardNoCheck.h"
 #include "ui/AccessGridDelegate.h"
@@ -269,6 +270,7 @@ void TAccessFilePage::ApplyLanguage() {
   FUserCode->SetDisplayLabel(LangText("Field_Query_AccessUserCode"));
   FCardNo->SetDisplayLabel(LangText("Field_Query_AccessCardNo"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+  FitColumnsToTexts(FGrid);
   SetCurrentFile(FCurrAccessFile);
 }
 
@@ -313,6 +315,9 @@ void TAccessFilePage::ShowCardCount() {
 }
 
 void TAccessFilePage::SetCurrentFile(const QString& path) {
+  if (path != FCurrAccessFile) {
+    AddRecentFile(path);
+  }
   FCurrAccessFile = path;
   FLabel_CurrentAccessFile->setText(path.isEmpty() ? LangText("APP_UnNamed")
                                                    : QDir::toNativeSeparators(path));

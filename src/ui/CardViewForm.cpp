@@ -118,6 +118,7 @@ void TCardViewForm::ApplyLanguage() {
   FSelected->SetDisplayLabel(LangText("Field_Selected"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
   FitButtons(this);
+  FitColumnsToTexts(FGrid);
 }
 
 void TCardViewForm::SetCardList(const TCardList& cardList) {

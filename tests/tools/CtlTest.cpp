@@ -242,6 +242,21 @@ TEST_F(CtlTest, BashCompletionOffersCommandsAndEachCommandsOptions) {
   EXPECT_EQ(download, (QStringList{QStringLiteral("--no-params"), QStringLiteral("--no-tags"),
                                    QStringLiteral("--no-room-table")}));
   EXPECT_TRUE(Completions(r.Out, {QStringLiteral("--ver")}).contains(QStringLiteral("--version")));
+
+  // A command's actions, the language codes, and nothing for a number.
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("cards"), QString()}),
+            (QStringList{"list", "backup", "restore", "add", "delete", "clear", "master", "scan"}));
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("rooms"), QStringLiteral("ex")}),
+            QStringList{QStringLiteral("export")});
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("report"), QStringLiteral("site.ddx"),
+                                QStringLiteral("--language"), QStringLiteral("d")}),
+            QStringList{QStringLiteral("DEU")});
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("report"), QStringLiteral("--language"), QString()})
+                .size(),
+            10);
+  EXPECT_TRUE(Completions(r.Out, {QStringLiteral("cards"), QStringLiteral("add"),
+                                  QStringLiteral("--user-code"), QString()})
+                  .isEmpty());
 }
 
 TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
