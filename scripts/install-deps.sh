@@ -16,7 +16,7 @@ packages=(
 )
 if [[ "${1:-}" == "--package" ]]; then
   # manual pages, package build and checks, icon pictures (scripts/render-icons.sh)
-  packages+=(help2man dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin)
+  packages+=(help2man dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin shared-mime-info man-db binutils)
 fi
 
 missing=()

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "gui/BaseBoxForm.h"
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 // The serial port dialog. Edit_ComPort lists COM1 to COM12 with the device each stands for,
@@ -28,6 +31,14 @@ class TCommSettingForm final : public TBaseBoxForm {
   // The device this program itself has open, so its own hold is not taken for another's.
   void SetOwnPort(const QString& device);
 
+  // Search: asks every free serial port for a station, side by side, showing the progress,
+  // and selects the first port where one answers.
+  void Btn_SearchClick();
+  QPushButton* Btn_Search() const { return FBtn_Search; }
+  QLabel* Label_SearchState() const { return FLabel_SearchState; }
+  // The ports Search asks; the free serial devices unless set.
+  void SetSearchPorts(std::function<QStringList()> ports) { FSearchPorts = std::move(ports); }
+
  protected:
   void Btn_OKClick() override;
 
@@ -49,5 +60,8 @@ class TCommSettingForm final : public TBaseBoxForm {
   QLabel* FLabel_BaudRate;
   QSpinBox* FEdit_BaudRate;
   QLabel* FLabel_PortFacts;
+  QPushButton* FBtn_Search;
+  QLabel* FLabel_SearchState;
   QString FOwnPort;
+  std::function<QStringList()> FSearchPorts;
 };

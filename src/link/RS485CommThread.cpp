@@ -203,7 +203,9 @@ bool TRS485CommThread::SendProbe(int waitMs) {
 }
 
 void TRS485CommThread::CheckLink() {
-  if (FTracing || FWantDataReturnType != wdrNone || !FDetectDev) {
+  // While tracing, a linked station is left to its records; one that went is looked for, so
+  // that it is linked again when it comes back.
+  if ((FTracing && FDeviceLinked) || FWantDataReturnType != wdrNone || !FDetectDev) {
     return;
   }
   if (FLinkChecked &&
@@ -220,6 +222,7 @@ void TRS485CommThread::CheckLink() {
   }
   if (present && !FDeviceLinked) {
     SetDeviceType({});
+    ++FLinkCount;
   }
   // A station whose model reply was lost is asked again, or it would never be identified.
   FIsNewDeviceLink = present && (!FDeviceLinked || FModelUnanswered);
@@ -254,6 +257,11 @@ void TRS485CommThread::SendPendingCommand() {
   const bool taken = FSlot.Update([&](TCommandCache& c) {
     if (c.CacheState != ccsPlaced) {
       return false;  // the caller gave up meanwhile
+    }
+    if (c.ForLink != 0 && c.ForLink != FLinkCount) {
+      c.CacheState = ccsTimeOut;
+      c.LinkChanged = true;
+      return false;
     }
     frame = c.CommandStr;
     FCmdExecuteTimeOut = c.CommandTimeout > 0 ? c.CommandTimeout : T.DefaultReplyWait;
@@ -320,7 +328,11 @@ bool TRS485CommThread::WaitForModelAck() {
     // A valid frame before the acknowledgement is the reply to an earlier query, still on
     // its way when this one was sent. Ending the wait on it would leave this query's
     // acknowledgement to be dropped as unsolicited and every later query one frame out of
-    // step for good: a returning station would never be identified.
+    // step for good: a returning station would never be identified. Passed over or not, the
+    // station is told it arrived, as for any reply.
+    if (CodeOf(r.Frame) != Proto::kTraceRecordCode) {
+      Send(Proto::kPcAckFrame);
+    }
   }
 }
 
@@ -405,10 +417,10 @@ void TRS485CommThread::SuperviseTimeouts() {
   }
 }
 
-TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd) {
+TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd, quint64 forLink) {
   const QByteArray frame = BuildFrame(cmd);
   const int timeout = cmd.TimeOutLen();
-  const quint64 id = FSlot.Place(frame, timeout, cmd.WantReturnData());
+  const quint64 id = FSlot.Place(frame, timeout, cmd.WantReturnData(), forLink);
   FWake.Raise();  // start on it now rather than after the current receive wait
   const TSlotOutcome outcome = FSlot.WaitOutcome(id, qMax(0, timeout) + T.CallerExtraWait);
   TCmdExecuteResult result;
@@ -420,6 +432,7 @@ TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd) {
     }
   } else {
     result.ExecuteTimeOut = true;
+    result.LinkChanged = outcome.LinkChanged;
   }
   return result;
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,18 @@ class StationTest : public ::testing::TestWithParam<char> {
   }
 
   quint8 Version() const { return static_cast<quint8>(GetParam()); }
+
+  // Waits for done, at most ms; whether it came.
+  static bool WaitUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) {
+        return false;
+      }
+      QThread::msleep(5);
+    }
+    return true;
+  }
 
   // Payloads of the frames the station received with this code, in order.
   std::vector<QByteArray> PayloadsOf(quint8 code) const {

@@ -153,9 +153,19 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {},
        {}},
+      {QStringLiteral("find"),
+       QStringLiteral("find [DEVICE...]"),
+       QStringLiteral("Look for the station on the serial devices given, or on every one no\n"
+                      "other program holds, all at once at the station's rate, and print\n"
+                      "each where a station answers, with its model. Exit status 1 when no\n"
+                      "station answers."),
+       0,
+       -1,
+       {},
+       {}},
       {QStringLiteral("rooms"),
        QStringLiteral("rooms export FILE.ddx -o FILE.csv\n"
-                      "  rooms import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
+                      "           | import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
        QStringLiteral("Write a device file's room table as a spreadsheet file (UTF-8, a\n"
                       "head line of column captions), or read one (comma or semicolon\n"
                       "separated; captions in any of the program's languages) into a new\n"
@@ -164,7 +174,8 @@ const QList<TCtlCommand>& CtlCommands() {
        2,
        2,
        {},
-       {QStringLiteral("-o"), QStringLiteral("--into")}},
+       {QStringLiteral("-o"), QStringLiteral("--into")},
+       {QStringLiteral("export"), QStringLiteral("import")}},
       {QStringLiteral("cards"),
        QStringLiteral(
            "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup] [--verify]\n"
@@ -185,7 +196,10 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {QStringLiteral("--yes"), QStringLiteral("--no-backup"), QStringLiteral("--verify")},
        {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
-        QStringLiteral("--del"), QStringLiteral("--count")}},
+        QStringLiteral("--del"), QStringLiteral("--count")},
+       {QStringLiteral("list"), QStringLiteral("backup"), QStringLiteral("restore"),
+        QStringLiteral("add"), QStringLiteral("delete"), QStringLiteral("clear"),
+        QStringLiteral("master"), QStringLiteral("scan")}},
   };
   return commands;
 }

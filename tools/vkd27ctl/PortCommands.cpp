@@ -7,6 +7,7 @@
 #include "CtlOptions.h"
 #include "link/SerialPortFacts.h"
 #include "link/SerialPortName.h"
+#include "ops/StationFinder.h"
 
 namespace {
 
@@ -117,4 +118,35 @@ int RunPortsCommand(const QStringList& devices, bool json, QTextStream& out) {
     out << "no serial devices found\n";
   }
   return allExist ? kCtlOk : kCtlFailure;
+}
+
+int RunFindCommand(const QStringList& devices, bool json, QTextStream& out, QTextStream& err) {
+  const QStringList ports = devices.isEmpty() ? FreeSerialPorts() : devices;
+  if (ports.isEmpty()) {
+    err << "vkd27ctl: no serial device that no other program holds\n";
+    return kCtlFailure;
+  }
+  QJsonArray found;
+  for (const TPortProbe& probe : FindStations(ports)) {
+    // A port named on the command line that cannot be opened deserves its reason.
+    if (!probe.Error.isEmpty() && !devices.isEmpty()) {
+      err << "vkd27ctl: " << probe.Error << '\n';  // the reason names the port
+    }
+    if (probe.Model.isEmpty()) {
+      continue;
+    }
+    const QString version(QChar::fromLatin1(probe.ParamVer));
+    found.append(QJsonObject{{QStringLiteral("port"), probe.Port},
+                             {QStringLiteral("model"), probe.Model},
+                             {QStringLiteral("paramVersion"), version}});
+    if (!json) {
+      out << probe.Port << ": " << probe.Model << " (parameter version " << version << ")\n";
+    }
+  }
+  if (json) {
+    out << QJsonDocument(found).toJson(QJsonDocument::Indented);
+  } else if (found.isEmpty()) {
+    err << "vkd27ctl: no station answered on " << ports.join(QStringLiteral(", ")) << '\n';
+  }
+  return found.isEmpty() ? kCtlFailure : kCtlOk;
 }
