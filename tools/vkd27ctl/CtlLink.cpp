@@ -4,6 +4,9 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "link/SerialPortName.h"
+#include "link/TcpConnector.h"
+
 // Collects the model reply the thread announces, on the thread itself.
 class TCtlLink::TModelWaiter {
  public:
@@ -43,7 +46,11 @@ TCtlLink::~TCtlLink() {
 }
 
 bool TCtlLink::WaitForPort(int ms, QString* reason) {
-  const QDeadlineTimer deadline(ms);
+  // A serial server's connection may take up to the connector's own limit, which then says
+  // why it failed.
+  const QDeadlineTimer deadline(IsNetworkPortName(FThread->PortName())
+                                    ? qMax(ms, TTcpConnector::kConnectTimeoutMs + 1000)
+                                    : ms);
   while (!FThread->Connected()) {
     const QString error = FThread->PortErrorText();
     if (!error.isEmpty() || deadline.hasExpired()) {
