@@ -28,19 +28,24 @@ bool Matches(const QStringList& captions, const QString& cell) {
   return false;
 }
 
-// The columns a head line names; none when no cell of the line is a caption.
+// The columns a head line names; none when no cell of the line is a caption. unknown gets the
+// non-empty cells that name no column.
 std::optional<TColumnPlaces> HeadPlaces(const QStringList& cells,
-                                        const TRoomCsvKnownCaptions& known) {
+                                        const TRoomCsvKnownCaptions& known, QStringList& unknown) {
   TColumnPlaces places;
   places.fill(-1);
   bool any = false;
   for (int cell = 0; cell < cells.size(); ++cell) {
-    for (int column = 0; column < kRoomCsvColumns; ++column) {
+    bool placed = false;
+    for (int column = 0; column < kRoomCsvColumns && !placed; ++column) {
       if (places[column] < 0 && Matches(known[column], cells.at(cell))) {
         places[column] = cell;
-        any = true;
-        break;
+        placed = true;
       }
+    }
+    any = any || placed;
+    if (!placed && !cells.at(cell).trimmed().isEmpty()) {
+      unknown << cells.at(cell).trimmed();
     }
   }
   return any ? std::optional(places) : std::nullopt;
@@ -133,7 +138,12 @@ TRoomCsvImport ReadRoomTableCsv(const QByteArray& data, const TRoomCsvKnownCapti
   TColumnPlaces places{cAddress, cUserCode, cUserName, cRouterID, cGatewayID};
   auto record = records->cbegin();
   if (record != records->cend()) {
-    if (const std::optional<TColumnPlaces> head = HeadPlaces(record->Cells, known)) {
+    QStringList unknown;
+    if (const std::optional<TColumnPlaces> head = HeadPlaces(record->Cells, known, unknown)) {
+      if (!unknown.isEmpty()) {
+        result.Error = texts.UnknownColumn.arg(unknown.join(QStringLiteral(", ")));
+        return result;
+      }
       places = *head;
       ++record;
     }

@@ -46,6 +46,11 @@ inline constexpr TOpMessage kCardBackupSaved{
 inline constexpr TOpMessage kRoomEntryRefused{
     "APP_RoomTableEntryRefused",
     "Room table row %1 (%4): the value %3 of %2 cannot be sent to the door station."};
+// An erase stopped because the cards it would destroy could not be kept first; the reason
+// (in English, from the file layer) follows.
+inline constexpr TOpMessage kCardBackupFailed{
+    "APP_CardBackupFailed",
+    "The station's cards were not erased: their automatic backup could not be saved whole."};
 }  // namespace OpMsg
 
 // Tips shown while a long operation runs.

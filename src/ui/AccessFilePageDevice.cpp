@@ -20,13 +20,7 @@
 #include "ops/CardOps.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
-
-namespace {
-
-// The model a station of the supported kind reports when none has been read yet.
-const QString kDefaultModel = QStringLiteral("VKD27S");
-
-}  // namespace
+#include "ui/CardBackupText.h"
 
 void TAccessFilePage::Btn_ImportfromdeviceClick() {
   if (!FServices.Link.Linked()) {
@@ -47,16 +41,16 @@ void TAccessFilePage::Btn_DownloadFileClick() {
     return;
   }
   const TCardList cards = CardListFromGrid();
+  QString backup;
   if (!cards.IsEmpty()) {
-    const QString model =
-        FServices.Device.Model().isEmpty() ? kDefaultModel : FServices.Device.Model();
-    // The station is erased before the list is written: its cards are kept in a backup
-    // first, which a failure names.
+    // The station is erased before the list is written: its cards are kept in a proven
+    // backup first, which a failure names.
     FServices.RunCardOperation([&](TOpProgress& progress) {
-      RestoreCardList(FServices.Link, cards, CardBackupFolder(), model, progress);
+      backup = RestoreCardList(FServices.Link, cards, CardBackupFolder(),
+                               BackupModelName(FServices.Device.Model()), progress);
     });
   }
-  ShowInfo(LangText("APP_DownloadSucc"));
+  ShowInfo(LangText("APP_DownloadSucc") + CardBackupNote(backup));
 }
 
 bool TAccessFilePage::FileShowing() const {

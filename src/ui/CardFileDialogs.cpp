@@ -15,8 +15,10 @@ const TFileDialogOptions kSaveAccessDialog{QStringLiteral("Save"), kAccessFilter
 
 }  // namespace
 
-QString AskOpenCardFile() {
-  return MessageBoxes().OpenFileName(kOpenAccessDialog);
+QString AskOpenCardFile(const QString& proposed) {
+  TFileDialogOptions options = kOpenAccessDialog;
+  options.FileName = proposed;
+  return MessageBoxes().OpenFileName(options);
 }
 
 QString AskSaveCardFile() {

@@ -11,19 +11,13 @@
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
 #include "ui/AccessCardInputForm.h"
+#include "ui/CardBackupText.h"
 #include "ui/CardFileDialogs.h"
 #include "ui/CardViewForm.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
 #include "ui/FrameLink.h"
 #include "ui/MCardSettingForm.h"
-
-namespace {
-
-// The model a station of the supported kind reports when none has been read yet.
-const QString kDefaultModel = QStringLiteral("VKD27S");
-
-}  // namespace
 
 void TDefDeviceWorkFrame::CheckDeviceLinked() {
   if (!FLink->Linked()) {
@@ -82,9 +76,21 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   const QString file = AskOpenCardFile();
-  if (file.isEmpty()) {
-    return;
+  if (!file.isEmpty()) {
+    RestoreCardFile(file);
   }
+}
+
+void TDefDeviceWorkFrame::Btn_RestoreBackupClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  const QString file = AskOpenCardFile(NewestCardBackup(CardBackupFolder()));
+  if (!file.isEmpty()) {
+    RestoreCardFile(file);
+  }
+}
+
+void TDefDeviceWorkFrame::RestoreCardFile(const QString& file) {
   QString mcardAdd;
   QString mcardDel;
   TCardList cards;
@@ -96,12 +102,13 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   if (!ShowCardList(TCardListMode::Download, cards, mcardAdd, mcardDel)) {
     return;
   }
-  const QString model = FDevice->Model().isEmpty() ? kDefaultModel : FDevice->Model();
+  QString backup;
   RunDeviceOperation([&] {
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
-    RestoreCardList(*FLink, cards, CardBackupFolder(), model, progress);
+    backup = RestoreCardList(*FLink, cards, CardBackupFolder(), BackupModelName(FDevice->Model()),
+                             progress);
   });
-  ShowInfo(LangText("APP_RestoreSucc"));
+  ShowInfo(LangText("APP_RestoreSucc") + CardBackupNote(backup));
 }
 
 void TDefDeviceWorkFrame::Btn_AddAccessClick() {
@@ -135,8 +142,15 @@ void TDefDeviceWorkFrame::Btn_ClearCardClick() {
   if (!ConfirmYesNo(LangText("APP_ConfirmClearAccessData"))) {
     return;
   }
-  RunDeviceOperation([this] { ClearDeviceCards(*FLink); });
-  ShowInfo(LangText("APP_ClearAccessDataSucc"));
+  // The cards are gone for good after the erase: they are kept in a proven backup first.
+  QString backup;
+  RunDeviceOperation([&] {
+    TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+    backup =
+        BackUpStationCards(*FLink, CardBackupFolder(), BackupModelName(FDevice->Model()), progress);
+    ClearDeviceCards(*FLink);
+  });
+  ShowInfo(LangText("APP_ClearAccessDataSucc") + CardBackupNote(backup));
 }
 
 void TDefDeviceWorkFrame::Btn_SettingManangerCardClick() {

@@ -1,9 +1,10 @@
 // The room table page's exchange with spreadsheet files.
-#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
+#include "common/BoundedFile.h"
 #include "common/Errors.h"
+#include "common/WholeFile.h"
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
 #include "device/RoomTableCsv.h"
@@ -41,6 +42,8 @@ TRoomCsvTexts CsvTexts() {
   texts.RowRefused =
       QString(LangText("APP_CsvLine")).replace(QStringLiteral("%d"), QStringLiteral("%1")) +
       QStringLiteral(": %2");
+  texts.UnknownColumn =
+      QString(LangText("APP_CsvUnknownColumn")).replace(QStringLiteral("%s"), QStringLiteral("%1"));
   texts.Reason = ErrorText;
   return texts;
 }
@@ -120,11 +123,10 @@ void TRoomTablePage::Btn_ExportNameListClick() {
   if (file.isEmpty()) {
     return;
   }
-  QSaveFile csv(file);
-  if (!csv.open(QIODevice::WriteOnly) ||
-      csv.write(WriteRoomTableCsv(GridRows(), CurrentCaptions(), LocaleSeparator())) < 0 ||
-      !csv.commit()) {
-    ShowError(QStringLiteral("%1: %2").arg(file, csv.errorString()));
+  QString error;
+  if (!WriteWholeFile(file, WriteRoomTableCsv(GridRows(), CurrentCaptions(), LocaleSeparator()),
+                      error)) {
+    ShowError(error);
   }
 }
 
@@ -136,17 +138,18 @@ void TRoomTablePage::Btn_ImportNameListClick() {
   if (file.isEmpty()) {
     return;
   }
-  QFile csv(file);
-  if (!csv.open(QIODevice::ReadOnly)) {
-    ShowError(QStringLiteral("%1: %2").arg(file, csv.errorString()));
-    return;
-  }
-  if (csv.size() > kMaxCsvSize) {
+  if (QFileInfo(file).size() > kMaxCsvSize) {
     ShowError(LangText("APP_CsvTooBig"));
     return;
   }
+  QByteArray bytes;
+  QString error;
+  if (!ReadBoundedFile(file, kMaxCsvSize, bytes, error)) {
+    ShowError(error);
+    return;
+  }
   const TRoomCsvImport read =
-      ReadRoomTableCsv(csv.readAll(), KnownRoomCsvCaptions(), CurrentCaptions(), CsvTexts());
+      ReadRoomTableCsv(bytes, KnownRoomCsvCaptions(), CurrentCaptions(), CsvTexts());
   if (!read.Error.isEmpty()) {
     ShowError(read.Error);
     return;

@@ -104,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFile{"NameTooLong", "1,101,Twenty-one characters\r\n",
                                "Line 1: Field [Name] is longer than 20 characters"},
                       TBadFile{"AddressNotANumber", "x,101,Smith\r\n",
-                               "Line 1: Wrong format digits!"}),
+                               "Line 1: Wrong format digits!"},
+                      // A column that cannot be placed would be dropped with its values.
+                      TBadFile{"UnknownColumn", "Address;Floor;Name;Lift\r\n1;3;Smith;B\r\n",
+                               "The head line names a column the room table does not have: "
+                               "Floor, Lift"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RoomOrder, RoomNumbersSortNaturallyWithEmptyLast) {
