@@ -8,6 +8,7 @@
 
 #include "device/Device_VKD27S.h"
 #include "device/FileErrors.h"
+#include "ops/ArgsError.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
 
@@ -105,6 +106,11 @@ QString BackUpStationCards(IDeviceLink& link, const QString& folder, const QStri
   const std::optional<TCardStore> old = UploadCardList(link, progress);
   if (!old) {
     throw EDeviceOpError(OpMsg::kNotSupportAccess, EDeviceOpError::TCause::Refused);
+  }
+  // Cards the backup lacks would be lost by the erase.
+  if (old->Partial()) {
+    throw EDeviceOpArgsError(OpMsg::kCardsReadShort, EDeviceOpError::TCause::Reply,
+                             {QString::number(old->Reported), QString::number(old->Cards.Count())});
   }
   try {
     return SaveCardBackup(folder, model, *old);

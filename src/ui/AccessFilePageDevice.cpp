@@ -18,9 +18,11 @@
 #include "ops/CardBackup.h"
 #include "ops/CardNoCheck.h"
 #include "ops/CardOps.h"
+#include "ops/SameStation.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
 #include "ui/CardBackupText.h"
+#include "ui/PartialRead.h"
 
 void TAccessFilePage::Btn_ImportfromdeviceClick() {
   if (!FServices.Link.Linked()) {
@@ -32,6 +34,9 @@ void TAccessFilePage::Btn_ImportfromdeviceClick() {
     store = UploadCardList(FServices.Link, progress);
   });
   const int added = store ? MergeCards(store->Cards) : 0;
+  if (store) {
+    WarnPartial(*store);
+  }
   ShowInfo(LangFormat("APP_ImportAccessSucc", added));
 }
 
@@ -46,7 +51,8 @@ void TAccessFilePage::Btn_DownloadFileClick() {
     // The station is erased before the list is written: its cards are kept in a proven
     // backup first, which a failure names.
     FServices.RunCardOperation([&](TOpProgress& progress) {
-      backup = RestoreCardList(FServices.Link, cards, CardBackupFolder(),
+      TSameStationLink station(FServices.Link);
+      backup = RestoreCardList(station, cards, CardBackupFolder(),
                                BackupModelName(FServices.Device.Model()), progress);
     });
   }
@@ -102,7 +108,10 @@ void TAccessFilePage::ScanTimerTimer() {
   if (cardNo.isEmpty()) {
     return;
   }
-  StartScan();
+  // The card was read all the same: it is taken below.
+  if (!StartScan()) {
+    ShowError(LangText("APP_CommError"));
+  }
   FEdit_QuickCardNo->setText(cardNo);
   try {
     Edit_QuickCardNoKeyDown();

@@ -1,15 +1,18 @@
 // The Access Control page's "Device Operation" sub-page: the seven sequences on the
 // station's card store.
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
+#include "ops/ArgsError.h"
 #include "ops/CardBackup.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
+#include "ops/SameStation.h"
 #include "ui/AccessCardInputForm.h"
 #include "ui/CardBackupText.h"
 #include "ui/CardFileDialogs.h"
@@ -18,6 +21,7 @@
 #include "ui/ErrorText.h"
 #include "ui/FrameLink.h"
 #include "ui/MCardSettingForm.h"
+#include "ui/PartialRead.h"
 
 void TDefDeviceWorkFrame::CheckDeviceLinked() {
   if (!FLink->Linked()) {
@@ -69,6 +73,13 @@ void TDefDeviceWorkFrame::Btn_BackupAccessClick() {
   } catch (const EVkdError& error) {
     ShowErrorAndAbort(ErrorText(error));
   }
+  if (store->Partial()) {
+    ShowError(
+        EDeviceOpArgsError::Fill(LangText(OpMsg::kCardBackupPartial.Key),
+                                 {QDir::toNativeSeparators(file), QString::number(store->Reported),
+                                  QString::number(store->Cards.Count())}));
+    return;
+  }
   ShowInfo(LangText("APP_BackupComplete"));
 }
 
@@ -105,7 +116,8 @@ void TDefDeviceWorkFrame::RestoreCardFile(const QString& file) {
   QString backup;
   RunDeviceOperation([&] {
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
-    backup = RestoreCardList(*FLink, cards, CardBackupFolder(), BackupModelName(FDevice->Model()),
+    TSameStationLink station(*FLink);
+    backup = RestoreCardList(station, cards, CardBackupFolder(), BackupModelName(FDevice->Model()),
                              progress);
   });
   ShowInfo(LangText("APP_RestoreSucc") + CardBackupNote(backup));
@@ -124,6 +136,7 @@ void TDefDeviceWorkFrame::Btn_DeleteAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   if (const std::optional<TCardStore> store = UploadCards()) {
+    WarnPartial(*store);
     ShowCardList(TCardListMode::Delete, store->Cards, store->MCard_Add, store->MCard_Del);
   }
 }
@@ -132,6 +145,7 @@ void TDefDeviceWorkFrame::Btn_ViewCardClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   if (const std::optional<TCardStore> store = UploadCards()) {
+    WarnPartial(*store);
     ShowCardList(TCardListMode::View, store->Cards, store->MCard_Add, store->MCard_Del);
   }
 }
@@ -146,9 +160,10 @@ void TDefDeviceWorkFrame::Btn_ClearCardClick() {
   QString backup;
   RunDeviceOperation([&] {
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+    TSameStationLink station(*FLink);
     backup =
-        BackUpStationCards(*FLink, CardBackupFolder(), BackupModelName(FDevice->Model()), progress);
-    ClearDeviceCards(*FLink);
+        BackUpStationCards(station, CardBackupFolder(), BackupModelName(FDevice->Model()), progress);
+    ClearDeviceCards(station);
   });
   ShowInfo(LangText("APP_ClearAccessDataSucc") + CardBackupNote(backup));
 }
