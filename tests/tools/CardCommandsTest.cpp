@@ -101,7 +101,7 @@ TEST_F(CardCommandsTest, BackupThenRestoreBringsTheCardsBackAndKeepsAnAutomaticB
   const CtlRun restore = Run({"cards", "restore", file, "--yes"});
   ASSERT_EQ(restore.Status, 0) << restore.Err.toStdString();
   EXPECT_EQ(StationCards(), QStringList({"10000001/1", "10000002/32", "10000003/0"}));
-  // <data>/<program>/CardBackups/cards-...-VKD27S.acd, named in the output.
+  // <data>/vkd27-config/CardBackups/cards-...-VKD27S.acd, named in the output.
   const qsizetype at = restore.Out.indexOf(DataHome());
   ASSERT_GE(at, 0) << restore.Out.toStdString();
   const QString named = restore.Out.mid(at).trimmed();
