@@ -45,6 +45,7 @@ int WriteFilling(const QString& path, const QByteArray& head, const QByteArray& 
 void Measure(const char* what, int count, const std::function<QString()>& read) {
   QElapsedTimer timer;
   timer.start();
+  std::fflush(stdout);  // else the child prints what the parent has not flushed yet
   const pid_t pid = ::fork();
   if (pid == 0) {
     const QString outcome = read();

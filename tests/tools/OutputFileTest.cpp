@@ -93,6 +93,9 @@ TEST_F(OutputFileTest, SaveThatCannotBeWrittenWholeFailsAndKeepsThePreviousFile)
 TEST_F(OutputFileTest, DevicesAndFifosAreWrittenToAndFoldersRefused) {
   EXPECT_EQ(Run({"set", "@site.ddx", "MonTime=20", "-o", "/dev/full"}).Status, 1);
   EXPECT_EQ(Run({"rooms", "export", "@site.ddx", "-o", "/dev/null"}).Status, 0);
+  const CtlRun toStdout = Run({"rooms", "export", "@site.ddx", "-o", "/dev/stdout"});
+  EXPECT_EQ(toStdout.Status, 0) << toStdout.Err.toStdString();
+  EXPECT_TRUE(toStdout.Out.contains("Tenant 40")) << toStdout.Out.toStdString();
   QDir(FDir.path()).mkdir("folder");
   EXPECT_EQ(Run({"rooms", "export", "@site.ddx", "-o", "@folder"}).Status, 1);
   EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
