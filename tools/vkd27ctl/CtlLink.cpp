@@ -1,9 +1,9 @@
 #include "CtlLink.h"
 
-#include <QSaveFile>
 #include <condition_variable>
 #include <mutex>
 
+#include "common/WholeFile.h"
 #include "link/SerialPortName.h"
 #include "link/TcpConnector.h"
 
@@ -77,19 +77,17 @@ bool TCtlLink::WriteLog(const QString& file, QTextStream& err) {
 }
 
 bool WriteLogFile(const QString& file, const QStringList& lines, qint64 dropped, QTextStream& err) {
-  QSaveFile out(file);
-  if (out.open(QIODevice::WriteOnly)) {
-    for (const QString& line : lines) {
-      out.write(line.toLatin1());
-      out.write("\n");
-    }
-    if (out.commit()) {
-      if (dropped > 0) {
-        err << "vkd27ctl: the log lost its " << dropped << " oldest lines\n";
-      }
-      return true;
-    }
+  QByteArray text;
+  for (const QString& line : lines) {
+    text += line.toLatin1() + '\n';
   }
-  err << "vkd27ctl: cannot write the log to " << file << ": " << out.errorString() << '\n';
-  return false;
+  QString error;
+  if (!WriteWholeFile(file, text, error)) {
+    err << "vkd27ctl: " << error << '\n';
+    return false;
+  }
+  if (dropped > 0) {
+    err << "vkd27ctl: the log lost its " << dropped << " oldest lines\n";
+  }
+  return true;
 }
