@@ -48,6 +48,9 @@ void TMainForm::BuildMenus() {
               &TMainForm::MM_File_SaveClick);
   SafeConnect(AddAction(file, "MM_File_SaveAs", QStringLiteral("Save &As")), &QAction::triggered,
               this, &TMainForm::MM_File_SaveAsClick);
+  QMenu* recent = file->addMenu(QString());
+  recent->setObjectName(QStringLiteral("MM_File_Recent"));
+  BuildRecentMenu(recent);
   file->addSeparator();
   SafeConnect(AddAction(file, "MM_File_Report", QStringLiteral("Configuration &Report...")),
               &QAction::triggered, this, &TMainForm::MM_File_ReportClick);
@@ -76,6 +79,9 @@ void TMainForm::BuildMenus() {
               this, &TMainForm::MM_Help_ContentClick);
   SafeConnect(AddAction(help, "MM_Help_ViewLog", QStringLiteral("View Log")), &QAction::triggered,
               this, &TMainForm::MM_Help_ViewLogClick);
+  help->addSeparator();
+  SafeConnect(AddAction(help, "MM_Help_About", QStringLiteral("&About")), &QAction::triggered,
+              this, &TMainForm::MM_Help_AboutClick);
 }
 
 void TMainForm::BuildToolBar() {

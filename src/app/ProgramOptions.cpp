@@ -71,6 +71,8 @@ TProgramOptions ParseProgramOptions(const QStringList& args) {
       }
     } else if (arg.startsWith(QLatin1String("--screenshot="))) {
       options.ScreenshotFile = arg.mid(13);
+    } else if (!arg.isEmpty() && !arg.startsWith(u'-') && options.OpenFile.isEmpty()) {
+      options.OpenFile = arg;
     } else {
       wrong(TProgramOptions::EError::UnknownArgument, arg);
     }
@@ -82,7 +84,7 @@ QString ProgramUsage() {
   const QString file = FileWord();
   const QString menu = QString(Text("Label_MM_Setting", "&Setting")).remove(u'&');
   return Text("APP_CmdUsage", "Usage:") +
-         QStringLiteral(" %1 [--screenshot %2]\n\n").arg(kProgram, file) +
+         QStringLiteral(" %1 [--screenshot %2] [%2]\n\n").arg(kProgram, file) +
          Wrapped(Text("APP_CmdAbout",
                       "Configures a VKD27S door station (the outdoor panel of a two-wire "
                       "apartment intercom) through a serial port and an RS485 adapter: identity, "
@@ -94,6 +96,9 @@ QString ProgramUsage() {
                           "save a picture of the main window to %1 (PNG) shortly after start, "
                           "then quit; the picture's Title is the window title")
                          .arg(file)) +
+         OptionLines(file, Text("APP_CmdOpenFileHelp",
+                                "open this device file (.ddx) or card list (.acd); when the "
+                                "program already runs, it opens the file there")) +
          OptionLines(QStringLiteral("-h, --help"),
                      Text("APP_CmdHelpHelp", "show this help and quit")) +
          OptionLines(QStringLiteral("--version"),
@@ -105,6 +110,12 @@ QString ProgramUsage() {
                       "locale is taken on first start when it is one of the program's ten "
                       "languages.")
                      .arg(menu, QStringLiteral("~/.config/vkd27-config/Config.xml"))) +
+         u'\n' +
+         Wrapped(Text("APP_CmdCardBackupsHelp",
+                      "Before the station's cards are erased (Restore From File, Download To "
+                      "Device, Clear Card), they are saved to an automatic backup in %1, which "
+                      "vkd27ctl shares; the newest 20 are kept.")
+                     .arg(QStringLiteral("~/.local/share/vkd27-config/CardBackups"))) +
          u'\n' +
          Wrapped(Text("APP_CmdQtOptions", "Qt's own options such as %1 are understood as well.")
                      .arg(QStringLiteral("-platform")));

@@ -14,7 +14,7 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-enum EColumn { cAddress, cUserCode, cUserName, cRouterID, cGatewayID };
+enum EColumn { cAddress, cUserCode, cUserName, cRouterID, cGatewayID, cRoomNo };
 
 using TColumnPlaces = std::array<int, kRoomCsvColumns>;  // cell index of each column, or -1
 
@@ -28,19 +28,29 @@ bool Matches(const QStringList& captions, const QString& cell) {
   return false;
 }
 
-// The columns a head line names; none when no cell of the line is a caption.
+// The columns a head line names; none when no cell of the line is a caption. A column named
+// twice sets *twice to the second caption: which of the two is meant cannot be told. unknown
+// gets the non-empty cells that name no column.
 std::optional<TColumnPlaces> HeadPlaces(const QStringList& cells,
-                                        const TRoomCsvKnownCaptions& known) {
+                                        const TRoomCsvKnownCaptions& known, QString* twice,
+                                        QStringList& unknown) {
   TColumnPlaces places;
   places.fill(-1);
   bool any = false;
   for (int cell = 0; cell < cells.size(); ++cell) {
-    for (int column = 0; column < kRoomCsvColumns; ++column) {
-      if (places[column] < 0 && Matches(known[column], cells.at(cell))) {
-        places[column] = cell;
-        any = true;
-        break;
+    bool placed = false;
+    for (int column = 0; column < kRoomCsvColumns && !placed; ++column) {
+      if (Matches(known[column], cells.at(cell))) {
+        if (places[column] >= 0 && twice->isEmpty()) {
+          *twice = cells.at(cell).trimmed();
+        }
+        places[column] = places[column] >= 0 ? places[column] : cell;
+        placed = true;
       }
+    }
+    any = any || placed;
+    if (!placed && !cells.at(cell).trimmed().isEmpty()) {
+      unknown << cells.at(cell).trimmed();
     }
   }
   return any ? std::optional(places) : std::nullopt;
@@ -69,12 +79,14 @@ class TRowChecker {
       SetText(FFields.UserName, cells[cUserName]);
       FFields.RouterID->SetAsString(cells[cRouterID]);
       FFields.GatewayID->SetAsString(cells[cGatewayID]);
+      FFields.RoomNo->SetAsString(cells[cRoomNo]);
       auto item = std::make_unique<TNameListItem>();
       item->SetRoomAddr(FFields.RoomAddr->IsNull() ? 0 : FFields.RoomAddr->AsInteger());
       item->SetUserCode(FFields.UserCode->AsString());
       item->SetOwnerName(FFields.UserName->AsString());
       item->SetRouterID(FFields.RouterID->AsInteger());
       item->SetGatewayID(FFields.GatewayID->AsInteger());
+      item->SetRoomNo(FFields.RoomNo->AsString());
       FTable.Post();
       return item;
     } catch (...) {
@@ -99,8 +111,8 @@ class TRowChecker {
 }  // namespace
 
 TRoomCsvCaptions EnglishRoomCsvCaptions() {
-  return {QStringLiteral("Address"), QStringLiteral("User Code"), QStringLiteral("Name"),
-          QStringLiteral("Router ID"), QStringLiteral("Gateway ID")};
+  return {QStringLiteral("Address"),   QStringLiteral("User Code"),  QStringLiteral("Name"),
+          QStringLiteral("Router ID"), QStringLiteral("Gateway ID"), QStringLiteral("Room No.")};
 }
 
 QByteArray WriteRoomTableCsv(const TNameList& rows, const TRoomCsvCaptions& head, QChar separator) {
@@ -108,7 +120,7 @@ QByteArray WriteRoomTableCsv(const TNameList& rows, const TRoomCsvCaptions& head
   QString text = CsvRecordLine(QStringList(head.begin(), head.end()), separator);
   for (const auto& row : rows) {
     text += CsvRecordLine({number(row->RoomAddr()), row->UserCode(), row->OwnerName(),
-                           number(row->RouterID()), number(row->GatewayID())},
+                           number(row->RouterID()), number(row->GatewayID()), row->RoomNo()},
                           separator);
   }
   return kUtf8Bom + text.toUtf8();
@@ -130,10 +142,21 @@ TRoomCsvImport ReadRoomTableCsv(const QByteArray& data, const TRoomCsvKnownCapti
     result.Error = texts.OpenQuote.arg(openQuoteLine);
     return result;
   }
-  TColumnPlaces places{cAddress, cUserCode, cUserName, cRouterID, cGatewayID};
+  TColumnPlaces places{cAddress, cUserCode, cUserName, cRouterID, cGatewayID, cRoomNo};
   auto record = records->cbegin();
   if (record != records->cend()) {
-    if (const std::optional<TColumnPlaces> head = HeadPlaces(record->Cells, known)) {
+    QString twice;
+    QStringList unknown;
+    if (const std::optional<TColumnPlaces> head =
+            HeadPlaces(record->Cells, known, &twice, unknown)) {
+      if (!twice.isEmpty()) {
+        result.Error = texts.NamedTwice.arg(twice);
+        return result;
+      }
+      if (!unknown.isEmpty()) {
+        result.Error = texts.UnknownColumn.arg(unknown.join(QStringLiteral(", ")));
+        return result;
+      }
       places = *head;
       ++record;
     }

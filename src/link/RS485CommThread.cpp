@@ -80,8 +80,11 @@ void TRS485CommThread::run() {
         RunCycle();
       } else {
         SuperviseTimeouts();
-        // Nothing to do until the device appears or a command needs its time-out.
-        FWake.Wait(T.ClosedPortRetry);
+        // Nothing to do until the device appears or a command needs its time-out. A
+        // connection on its way has waited in OpenPort already.
+        if (!FRS485Comm.Connecting()) {
+          FWake.Wait(T.ClosedPortRetry);
+        }
       }
     } catch (...) {
       failed = true;  // the cycle ends; the next one starts afresh
@@ -98,7 +101,12 @@ void TRS485CommThread::run() {
 }
 
 void TRS485CommThread::OpenPort() {
-  const bool opened = FRS485Comm.Open();
+  // A serial server's connection is waited for in slices, so commands keep their time-outs
+  // and a stop request is heard while it is on its way.
+  const bool opened = FRS485Comm.Open(T.ClosedPortRetry, &FWake);
+  if (!opened && FRS485Comm.Connecting()) {
+    return;  // the reason of the last failure stands until this attempt ends
+  }
   std::lock_guard lock(FTextMutex);
   FPortError = opened ? QString() : FRS485Comm.LastErrorText();
   FPortErrorKind = opened ? EPortError::None : FRS485Comm.LastError();
@@ -126,10 +134,12 @@ TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int
     return r;
   }
   TFrameAssembler assembler;
+  // A network may hold bytes back for a moment in the middle of a frame.
+  const int gap = T.InterByteGap + FRS485Comm.DelaySlackMs();
   const quint32 start = GetTickCount32();
   quint32 lastByte = start;
   for (;;) {
-    const int gapLeft = T.InterByteGap - static_cast<int>(TickElapsed(lastByte));
+    const int gapLeft = gap - static_cast<int>(TickElapsed(lastByte));
     const int totalLeft = totalWait - static_cast<int>(TickElapsed(start));
     const std::optional<quint8> byte = FRS485Comm.ReadChar(qMax(0, qMin(gapLeft, totalLeft)) + 1);
     if (byte) {
@@ -140,7 +150,7 @@ TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int
     } else if (!FRS485Comm.Opened()) {
       break;
     }
-    if (TickElapsed(lastByte) > static_cast<quint32>(T.InterByteGap) ||
+    if (TickElapsed(lastByte) > static_cast<quint32>(gap) ||
         TickElapsed(start) > static_cast<quint32>(totalWait)) {
       break;
     }
@@ -204,7 +214,7 @@ void TRS485CommThread::CheckLink() {
   }
   bool present = false;
   for (int i = 0; i < T.LinkCheckAttempts && FRS485Comm.Opened(); ++i) {
-    if (SendProbe(T.ProbeAnswerWait)) {
+    if (SendProbe(T.ProbeAnswerWait + FRS485Comm.DelaySlackMs())) {
       present = true;
       break;
     }
@@ -235,7 +245,7 @@ bool TRS485CommThread::IsCommandReady() {
 }
 
 bool TRS485CommThread::ProbeBeforeSend() {
-  return SendProbe(T.ProbeAnswerWait);
+  return SendProbe(T.ProbeAnswerWait + FRS485Comm.DelaySlackMs());
 }
 
 void TRS485CommThread::SendPendingCommand() {
@@ -265,7 +275,7 @@ void TRS485CommThread::SendPendingCommand() {
     return;
   }
   Send(frame);
-  const bool acked = WaitForDeviceAck(T.CommandAckWait);
+  const bool acked = WaitForDeviceAck(T.CommandAckWait + FRS485Comm.DelaySlackMs());
   if (!acked) {
     FSlot.Update([&](TCommandCache& c) {
       if (c.CommandId == FSendingCommandId && c.CacheState == ccsSending) {
@@ -299,7 +309,8 @@ bool TRS485CommThread::WaitForDeviceAck(int firstByteWait) {
 bool TRS485CommThread::WaitForModelAck() {
   const quint32 start = GetTickCount32();
   for (;;) {
-    const int left = T.ModelAckWait - static_cast<int>(TickElapsed(start));
+    const int left =
+        T.ModelAckWait + FRS485Comm.DelaySlackMs() - static_cast<int>(TickElapsed(start));
     if (left <= 0) {
       return false;
     }

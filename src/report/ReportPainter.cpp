@@ -1,13 +1,14 @@
 #include "report/ReportPainter.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <array>
 
 #include "common/Errors.h"
+#include "common/WholeFile.h"
 
 namespace {
 
@@ -34,11 +35,14 @@ class TReportWalk {
     FBodyFont.setPointSizeF(10);
     FTableFont.setPointSizeF(9);
     FTableHeadFont = FTableFont;
+    FStampFont.setPointSizeF(8);
     FTableHeadFont.setBold(true);
     FBottom = FHeight - 2 * LineHeight(FBodyFont);  // the foot keeps the page number
   }
 
   int Walk(const TConfigReport& report) {
+    FStamp = report.Stamp;
+    PageHead();
     Text(report.Title, FTitleFont, Qt::AlignHCenter, 0, FWidth);
     FY += LineHeight(FBodyFont);
     for (const TReportSection& section : report.Sections) {
@@ -73,6 +77,16 @@ class TReportWalk {
     }
     ++FPage;
     FY = 0;
+    PageHead();
+  }
+
+  // Every page says when and of what it was printed: pages get separated.
+  void PageHead() {
+    if (FStamp.isEmpty()) {
+      return;
+    }
+    Text(FStamp, FStampFont, Qt::AlignLeft, 0, FWidth);
+    FY += LineHeight(FStampFont) / 2;
   }
 
   void Foot() {
@@ -159,6 +173,8 @@ class TReportWalk {
   QFont FBodyFont{QStringLiteral("DejaVu Sans")};
   QFont FTableFont{QStringLiteral("DejaVu Sans")};
   QFont FTableHeadFont;
+  QFont FStampFont{QStringLiteral("DejaVu Sans")};
+  QString FStamp;
 };
 
 }  // namespace
@@ -176,13 +192,13 @@ int PaintConfigReport(const TConfigReport& report, QPagedPaintDevice& device, QP
 }
 
 int SaveConfigReportPdf(const TConfigReport& report, const QString& file) {
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) {
-    throw EVkdError(out.errorString());
-  }
+  // Painted in memory first: the file is written once, whole and checked.
+  QByteArray pdf;
   int pages = 0;
   {
-    QPdfWriter writer(&out);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageLayout(ReportPageLayout());
     writer.setResolution(300);
     writer.setTitle(report.Title);
@@ -190,8 +206,9 @@ int SaveConfigReportPdf(const TConfigReport& report, const QString& file) {
     QPainter painter(&writer);
     pages = PaintConfigReport(report, writer, painter);
   }
-  if (!out.commit()) {
-    throw EVkdError(out.errorString());
+  QString error;
+  if (!WriteWholeFile(file, pdf, error)) {
+    throw EVkdError(error);
   }
   return pages;
 }

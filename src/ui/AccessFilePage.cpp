@@ -26,6 +26,7 @@
 #include "gui/Abort.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SafeConnect.h"
+#include "gui/RecentFiles.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardNoCheck.h"
 #include "ui/AccessGridDelegate.h"
@@ -269,6 +270,7 @@ void TAccessFilePage::ApplyLanguage() {
   FUserCode->SetDisplayLabel(LangText("Field_Query_AccessUserCode"));
   FCardNo->SetDisplayLabel(LangText("Field_Query_AccessCardNo"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+  FitColumnsToTexts(FGrid);
   SetCurrentFile(FCurrAccessFile);
 }
 
@@ -313,6 +315,9 @@ void TAccessFilePage::ShowCardCount() {
 }
 
 void TAccessFilePage::SetCurrentFile(const QString& path) {
+  if (path != FCurrAccessFile) {
+    AddRecentFile(path);
+  }
   FCurrAccessFile = path;
   FLabel_CurrentAccessFile->setText(path.isEmpty() ? LangText("APP_UnNamed")
                                                    : QDir::toNativeSeparators(path));
@@ -324,6 +329,9 @@ void TAccessFilePage::ResetAccessList() {
     FQuery->Close();
   }
   FQuery->CreateDataSet();
+  FMCard_Add.clear();
+  FMCard_Del.clear();
+  FCardOwners.clear();
   SetCurrentFile(QString());
 }
 
@@ -359,10 +367,18 @@ void TAccessFilePage::AppendCard(const QString& cardNo, const QString& userCode)
 }
 
 void TAccessFilePage::ShowRowError(const QString& message, bool duplicate) {
+  // A refused row is met again by every path that posts it (the editor's commit, the move to
+  // another row, the focus leaving): one box per user action is enough.
+  if (FRowErrorShown) {
+    return;
+  }
+  FRowErrorShown = true;
   ShowError(message);
   if (duplicate) {
     FocusCardNoCell();
   }
+  QMetaObject::invokeMethod(
+      this, [this] { FRowErrorShown = false; }, Qt::QueuedConnection);
 }
 
 void TAccessFilePage::FollowCursor() {

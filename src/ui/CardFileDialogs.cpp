@@ -7,20 +7,22 @@
 
 namespace {
 
-const QString kAccessFilter = QStringLiteral("Access Card File(*.acd);;All File(*.*)");
-const TFileDialogOptions kOpenAccessDialog{QStringLiteral("Open"), kAccessFilter,
-                                           QStringLiteral("acd"), QString()};
-const TFileDialogOptions kSaveAccessDialog{QStringLiteral("Save"), kAccessFilter,
-                                           QStringLiteral("acd"), QString()};
+// Made when asked, so that they follow a language switch.
+TFileDialogOptions AccessDialog(const char* titleKey) {
+  return {LangText(titleKey), FileFilter("APP_AccessCardFile", QStringLiteral("*.acd"), true),
+          QStringLiteral("acd"), QString()};
+}
 
 }  // namespace
 
-QString AskOpenCardFile() {
-  return MessageBoxes().OpenFileName(kOpenAccessDialog);
+QString AskOpenCardFile(const QString& proposed) {
+  TFileDialogOptions options = AccessDialog("Title_Open");
+  options.FileName = proposed;
+  return MessageBoxes().OpenFileName(options);
 }
 
 QString AskSaveCardFile() {
-  const QString file = MessageBoxes().SaveFileName(kSaveAccessDialog);
+  const QString file = MessageBoxes().SaveFileName(AccessDialog("Title_Save"));
   if (file.isEmpty() || !QFileInfo::exists(file)) {
     return file;
   }

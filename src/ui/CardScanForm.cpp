@@ -40,7 +40,15 @@ void TCardScanForm::FormActivate() {
 }
 
 void TCardScanForm::StartReading() {
-  if (FLink.Linked() && !StartCardScan(FLink)) {
+  if (!FLink.Linked()) {
+    return;
+  }
+  bool started = false;
+  {
+    const TBusyScope quiet(TBusyLook::Quiet);  // keys typed meanwhile wait for the box
+    started = StartCardScan(FLink);
+  }
+  if (!started) {
     ShowError(LangText(OpMsg::kCommError.Key));
   }
 }
@@ -51,7 +59,12 @@ void TCardScanForm::ScanTimerTimer() {
   }
   FScanTimer->stop();
   const auto restart = qScopeGuard([this] { FScanTimer->start(); });
-  const QString cardNo = PollCardReader(FLink);
+  const QString cardNo = [this] {
+    // The user did not ask for this poll: what they type meanwhile waits, in order, instead
+    // of being thrown away as during an operation they started.
+    const TBusyScope quiet(TBusyLook::Quiet);
+    return PollCardReader(FLink);
+  }();
   if (!cardNo.isEmpty()) {
     StartReading();
     CardRead(cardNo);

@@ -118,6 +118,7 @@ void TCardViewForm::ApplyLanguage() {
   FSelected->SetDisplayLabel(LangText("Field_Selected"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
   FitButtons(this);
+  FitColumnsToTexts(FGrid);
 }
 
 void TCardViewForm::SetCardList(const TCardList& cardList) {
@@ -208,6 +209,8 @@ void TCardViewForm::Btn_DeleteClick() {
   if (FQuery->RecordCount() > 0) {
     FQuery->First();
   }
+  // The total is the cards the station still holds, also after a delete that stopped midway.
+  FLabel_CardCount->setText(QString::number(FQuery->RecordCount()));
   if (failure) {
     ShowError(*failure);
   } else {

@@ -12,6 +12,7 @@
 #include "lang/LanguageStr.h"
 #include "report/ReportPainter.h"
 #include "ui/ErrorText.h"
+#include "ui/ReportPreview.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::unique_ptr<QPrintPreviewDialog> MakeConfigReportPreview(QWidget* parent, TC
   auto dialog = std::make_unique<TReportPreviewDialog>(std::move(printer), parent);
   dialog->setObjectName(QStringLiteral("ReportPreview"));
   dialog->setWindowTitle(report.Title);
-  dialog->resize(900, 1000);
+  SizePreviewToScreen(*dialog);
   auto shared = std::make_shared<TConfigReport>(std::move(report));
   SafeConnect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
               [shared](QPrinter* target) {

@@ -15,15 +15,18 @@
 #include <algorithm>
 
 #include "device/Device_VKD27S.h"
+#include "gui/Abort.h"
 #include "gui/AppPath.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
+#include "report/ReportStamp.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
 #include "ui/DebugPage.h"
 #include "ui/FrameLink.h"
+#include "ui/ReportPreview.h"
 #include "ui/RoomTablePage.h"
 #include "ui/TracePage.h"
 
@@ -52,9 +55,13 @@ TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host)
   FDataChanged = false;
   FCusLabelList = TCusLabelList::Load(AppPath() + QStringLiteral("CusLabel.ini"));
   ApplyLanguage();
+  // The debug and trace lists are stamped with the station and project of this frame.
+  SetReportStampSource([this] { return ReportStamp(ReportFactsOf(*FDevice)); });
 }
 
-TDefDeviceWorkFrame::~TDefDeviceWorkFrame() = default;
+TDefDeviceWorkFrame::~TDefDeviceWorkFrame() {
+  SetReportStampSource({});
+}
 
 void TDefDeviceWorkFrame::BuildLayout() {
   auto* bkPanel = new QWidget(this);
@@ -129,6 +136,7 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   click(FAccess.Btn_DeleteAccess, &TDefDeviceWorkFrame::Btn_DeleteAccessClick);
   click(FAccess.Btn_ViewCard, &TDefDeviceWorkFrame::Btn_ViewCardClick);
   click(FAccess.Btn_ClearCard, &TDefDeviceWorkFrame::Btn_ClearCardClick);
+  click(FAccess.Btn_RestoreBackup, &TDefDeviceWorkFrame::Btn_RestoreBackupClick);
   click(FAccess.Btn_SettingManangerCard, &TDefDeviceWorkFrame::Btn_SettingManangerCardClick);
   SafeConnect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
     // Shown after the grid has finished with the refused edit.
@@ -190,6 +198,15 @@ void TDefDeviceWorkFrame::WorkPageChange(int index) {
   if (index == kPageAccess) {
     FAccessFile->AccessPagerChange();
   }
+}
+
+void TDefDeviceWorkFrame::OpenCardFile(const QString& file) {
+  FWorkPage->setCurrentIndex(kPageAccess);
+  if (FWorkPage->currentIndex() != kPageAccess) {
+    Abort();  // a trace that could not be stopped keeps its page
+  }
+  FAccess.AccessPager->setCurrentWidget(FAccess.AccessPager_File);
+  FAccessFile->OpenAccessFile(file);
 }
 
 void TDefDeviceWorkFrame::BuildAccessFilePage(QWidget* page) {

@@ -51,6 +51,11 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // Device file operations. A cancelled save dialog abandons the calling operation silently.
   void NewDevice();
   void LoadFromFile();
+  // Opens a file named outside the dialogs (command line, drop, recent files); errors are
+  // shown and abandon the caller silently. A card list opens on the Access page's File
+  // Operation sub-page, after asking to save the list there.
+  void OpenDeviceFile(const QString& file);
+  void OpenCardFile(const QString& file);
   void Save();
   void SaveAs();
   // The configuration report of the device as the pages show it, and its print preview.
@@ -95,6 +100,7 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void Btn_DeleteAccessClick();
   void Btn_ViewCardClick();
   void Btn_ClearCardClick();
+  void Btn_RestoreBackupClick();
   void Btn_SettingManangerCardClick();
 
  private:
@@ -142,6 +148,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void CheckDeviceLinked();
   void CheckAccessSupport();
   // Every card of the station, read with the bar and tip; none without access control.
+  // Shows the card list file and, after OK, replaces the station's cards with it.
+  void RestoreCardFile(const QString& file);
   std::optional<TCardStore> UploadCards();
   enum class TCardListMode { View, Delete, Download };
   // The card view dialog; true when it was closed with OK.
@@ -152,6 +160,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
+  // The data came from this device file's model, not from a station: its report shows the
+  // file's values only. Empty after New and Upload.
+  std::optional<QString> FFileModel;
   bool FDeviceLinked = false;
   bool FNewDeviceCheckPending = false;
   std::optional<TCusLabelList> FCusLabelList;

@@ -1,30 +1,27 @@
 // The Access Control page's "Device Operation" sub-page: the seven sequences on the
 // station's card store.
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
+#include "ops/ArgsError.h"
 #include "ops/CardBackup.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
 #include "ops/SameStation.h"
 #include "ui/AccessCardInputForm.h"
+#include "ui/CardBackupText.h"
 #include "ui/CardFileDialogs.h"
 #include "ui/CardViewForm.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
 #include "ui/FrameLink.h"
 #include "ui/MCardSettingForm.h"
-
-namespace {
-
-// The model a station of the supported kind reports when none has been read yet.
-const QString kDefaultModel = QStringLiteral("VKD27S");
-
-}  // namespace
+#include "ui/PartialRead.h"
 
 void TDefDeviceWorkFrame::CheckDeviceLinked() {
   if (!FLink->Linked()) {
@@ -76,6 +73,13 @@ void TDefDeviceWorkFrame::Btn_BackupAccessClick() {
   } catch (const EVkdError& error) {
     ShowErrorAndAbort(ErrorText(error));
   }
+  if (store->Partial()) {
+    ShowError(
+        EDeviceOpArgsError::Fill(LangText(OpMsg::kCardBackupPartial.Key),
+                                 {QDir::toNativeSeparators(file), QString::number(store->Reported),
+                                  QString::number(store->Cards.Count())}));
+    return;
+  }
   ShowInfo(LangText("APP_BackupComplete"));
 }
 
@@ -83,9 +87,21 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   const QString file = AskOpenCardFile();
-  if (file.isEmpty()) {
-    return;
+  if (!file.isEmpty()) {
+    RestoreCardFile(file);
   }
+}
+
+void TDefDeviceWorkFrame::Btn_RestoreBackupClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  const QString file = AskOpenCardFile(NewestCardBackup(CardBackupFolder()));
+  if (!file.isEmpty()) {
+    RestoreCardFile(file);
+  }
+}
+
+void TDefDeviceWorkFrame::RestoreCardFile(const QString& file) {
   QString mcardAdd;
   QString mcardDel;
   TCardList cards;
@@ -97,13 +113,14 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   if (!ShowCardList(TCardListMode::Download, cards, mcardAdd, mcardDel)) {
     return;
   }
-  const QString model = FDevice->Model().isEmpty() ? kDefaultModel : FDevice->Model();
+  QString backup;
   RunDeviceOperation([&] {
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
     TSameStationLink station(*FLink);
-    RestoreCardList(station, cards, CardBackupFolder(), model, progress);
+    backup = RestoreCardList(station, cards, CardBackupFolder(), BackupModelName(FDevice->Model()),
+                             progress);
   });
-  ShowInfo(LangText("APP_RestoreSucc"));
+  ShowInfo(LangText("APP_RestoreSucc") + CardBackupNote(backup));
 }
 
 void TDefDeviceWorkFrame::Btn_AddAccessClick() {
@@ -119,6 +136,7 @@ void TDefDeviceWorkFrame::Btn_DeleteAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   if (const std::optional<TCardStore> store = UploadCards()) {
+    WarnPartial(*store);
     ShowCardList(TCardListMode::Delete, store->Cards, store->MCard_Add, store->MCard_Del);
   }
 }
@@ -127,6 +145,7 @@ void TDefDeviceWorkFrame::Btn_ViewCardClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   if (const std::optional<TCardStore> store = UploadCards()) {
+    WarnPartial(*store);
     ShowCardList(TCardListMode::View, store->Cards, store->MCard_Add, store->MCard_Del);
   }
 }
@@ -137,8 +156,16 @@ void TDefDeviceWorkFrame::Btn_ClearCardClick() {
   if (!ConfirmYesNo(LangText("APP_ConfirmClearAccessData"))) {
     return;
   }
-  RunDeviceOperation([this] { ClearDeviceCards(*FLink); });
-  ShowInfo(LangText("APP_ClearAccessDataSucc"));
+  // The cards are gone for good after the erase: they are kept in a proven backup first.
+  QString backup;
+  RunDeviceOperation([&] {
+    TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+    TSameStationLink station(*FLink);
+    backup =
+        BackUpStationCards(station, CardBackupFolder(), BackupModelName(FDevice->Model()), progress);
+    ClearDeviceCards(station);
+  });
+  ShowInfo(LangText("APP_ClearAccessDataSucc") + CardBackupNote(backup));
 }
 
 void TDefDeviceWorkFrame::Btn_SettingManangerCardClick() {

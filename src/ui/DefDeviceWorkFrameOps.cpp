@@ -84,6 +84,7 @@ void TDefDeviceWorkFrame::Btn_UploadClick() {
     return;
   }
   RunDeviceOperation([this] {
+    FFileModel.reset();
     TStationLists lists;
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
     TSameStationLink station(*FLink);

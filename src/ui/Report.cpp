@@ -1,20 +1,23 @@
 #include "ui/Report.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
+
+#include "common/WholeFile.h"
 
 namespace {
 
 constexpr double kMarginMm = 10.0;
 constexpr int kBodyPointSize = 9;
 constexpr int kTitlePointSize = 16;
+constexpr int kStampPointSize = 7;
 constexpr double kLineSpacing = 1.6;  // line height in body text heights
 constexpr int kHeadLines = 2;         // a head may take two lines
 constexpr int kFootLines = 2;
@@ -33,7 +36,8 @@ TGeometry Measure(const TReport& report, QPainter& painter, const QRect& page) {
   g.Page = page;
   painter.setFont(QFont(painter.font().family(), kBodyPointSize));
   g.Line = qRound(QFontMetrics(painter.font(), painter.device()).height() * kLineSpacing);
-  const int bodyLines = page.height() / g.Line - kHeadLines - 1 - kFootLines;
+  const int stampLines = report.Stamp.isEmpty() ? 0 : 1;
+  const int bodyLines = page.height() / g.Line - stampLines - kHeadLines - 1 - kFootLines;
   g.RowsPerPage = std::max(1, bodyLines);
   g.RowsFirstPage = std::max(1, bodyLines - kTitleLines);
   const int total = std::max(1, std::accumulate(report.Widths.begin(), report.Widths.end(), 0));
@@ -62,6 +66,14 @@ void PaintPage(const TReport& report, QPainter& painter, const TGeometry& g,
                const TReportPageRows& rows, int number) {
   const QFont body(painter.font().family(), kBodyPointSize);
   int y = g.Page.top();
+  if (!report.Stamp.isEmpty()) {
+    QFont small = body;
+    small.setPointSize(kStampPointSize);
+    painter.setFont(small);
+    painter.drawText(QRect(g.Page.left(), y, g.Page.width(), g.Line), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(report.Stamp, Qt::ElideRight, g.Page.width()));
+    y += g.Line;
+  }
   if (number == 1) {
     QFont title = body;
     title.setPointSize(kTitlePointSize);
@@ -133,21 +145,23 @@ void PaintReport(const TReport& report, QPagedPaintDevice& device) {
 }
 
 bool SaveReportPdf(const TReport& report, const QString& path, QString* error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    {
-      QPdfWriter writer(&file);
-      writer.setTitle(report.Title);
-      writer.setCreator(QStringLiteral("VKD27-Config"));
-      SetReportPageLayout(writer);
-      PaintReport(report, writer);
-    }
-    if (file.commit()) {
-      return true;
-    }
+  // Painted in memory first: the file is written once, whole and checked.
+  QByteArray pdf;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(report.Title);
+    writer.setCreator(QStringLiteral("VKD27-Config"));
+    SetReportPageLayout(writer);
+    PaintReport(report, writer);
+  }
+  QString reason;
+  if (WriteWholeFile(path, pdf, reason)) {
+    return true;
   }
   if (error != nullptr) {
-    *error = file.errorString();
+    *error = reason;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 #include "gui/MessageBoxes.h"
@@ -14,6 +15,11 @@ namespace {
 TReportPreviewer& InstalledPreviewer() {
   static TReportPreviewer previewer;
   return previewer;
+}
+
+TReportStampSource& StampSource() {
+  static TReportStampSource source;
+  return source;
 }
 
 void AskAndSavePdf(const TReport& report) {
@@ -32,13 +38,23 @@ void AskAndSavePdf(const TReport& report) {
 
 }  // namespace
 
+void SizePreviewToScreen(QWidget& dialog) {
+  QSize size(900, 1000);
+  const QScreen* screen = dialog.screen();
+  if (screen != nullptr) {
+    // Room for the window's frame and the desktop's panels.
+    size = size.boundedTo(screen->availableSize() * 0.92);
+  }
+  dialog.resize(size);
+}
+
 std::unique_ptr<QPrintPreviewDialog> MakeReportPreviewDialog(const TReport& report,
                                                              QPrinter& printer, QWidget* owner) {
   SetReportPageLayout(printer);
   auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, owner);
   dialog->setObjectName(QStringLiteral("ReportPreview"));
   dialog->setWindowTitle(LangText("APP_PrintPreview") + QStringLiteral(" - ") + report.Title);
-  dialog->resize(900, 1000);
+  SizePreviewToScreen(*dialog);
   SafeConnect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
               [report](QPrinter* target) { PaintReport(report, *target); });
   if (auto* bar = dialog->findChild<QToolBar*>()) {
@@ -51,13 +67,21 @@ std::unique_ptr<QPrintPreviewDialog> MakeReportPreviewDialog(const TReport& repo
 }
 
 void PreviewReport(const TReport& report) {
+  TReport stamped = report;
+  if (stamped.Stamp.isEmpty() && StampSource()) {
+    stamped.Stamp = StampSource()();
+  }
   if (InstalledPreviewer()) {
-    InstalledPreviewer()(report);
+    InstalledPreviewer()(stamped);
     return;
   }
   QPrinter printer(QPrinter::HighResolution);
-  const auto dialog = MakeReportPreviewDialog(report, printer, MsgOwnerWidget());
+  const auto dialog = MakeReportPreviewDialog(stamped, printer, MsgOwnerWidget());
   dialog->exec();
+}
+
+TReportStampSource SetReportStampSource(TReportStampSource source) {
+  return std::exchange(StampSource(), std::move(source));
 }
 
 TReportPreviewer SetReportPreviewer(TReportPreviewer previewer) {

@@ -1,9 +1,10 @@
 // The room table page's exchange with spreadsheet files.
-#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
+#include "common/BoundedFile.h"
 #include "common/Errors.h"
+#include "common/WholeFile.h"
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
 #include "device/RoomTableCsv.h"
@@ -20,8 +21,10 @@ constexpr qint64 kMaxCsvSize = 1024 * 1024;
 // Refused rows listed in the message; the rest are counted.
 constexpr int kListedRefusals = 15;
 
-TFileDialogOptions CsvDialog(const char* title) {
-  return {QLatin1String(title), LangText("APP_CsvFilter") + QStringLiteral(";;All File(*.*)"),
+TFileDialogOptions CsvDialog(const char* titleKey) {
+  return {LangText(titleKey),
+          LangText("APP_CsvFilter") + QStringLiteral(";;") + LangText("APP_AllFiles") +
+              QStringLiteral(" (*)"),
           QStringLiteral("csv"), QString()};
 }
 
@@ -41,6 +44,9 @@ TRoomCsvTexts CsvTexts() {
   texts.RowRefused =
       QString(LangText("APP_CsvLine")).replace(QStringLiteral("%d"), QStringLiteral("%1")) +
       QStringLiteral(": %2");
+  texts.NamedTwice = LangText("APP_CsvColumnTwice");
+  texts.UnknownColumn =
+      QString(LangText("APP_CsvUnknownColumn")).replace(QStringLiteral("%s"), QStringLiteral("%1"));
   texts.Reason = ErrorText;
   return texts;
 }
@@ -116,15 +122,14 @@ void TRoomTablePage::Btn_ExportNameListClick() {
   if (!StorePendingEdit()) {
     return;
   }
-  const QString file = MessageBoxes().SaveFileName(CsvDialog("Save"));
+  const QString file = MessageBoxes().SaveFileName(CsvDialog("Title_Save"));
   if (file.isEmpty()) {
     return;
   }
-  QSaveFile csv(file);
-  if (!csv.open(QIODevice::WriteOnly) ||
-      csv.write(WriteRoomTableCsv(GridRows(), CurrentCaptions(), LocaleSeparator())) < 0 ||
-      !csv.commit()) {
-    ShowError(QStringLiteral("%1: %2").arg(file, csv.errorString()));
+  QString error;
+  if (!WriteWholeFile(file, WriteRoomTableCsv(GridRows(), CurrentCaptions(), LocaleSeparator()),
+                      error)) {
+    ShowError(error);
   }
 }
 
@@ -132,21 +137,22 @@ void TRoomTablePage::Btn_ImportNameListClick() {
   if (!StorePendingEdit()) {
     return;
   }
-  const QString file = MessageBoxes().OpenFileName(CsvDialog("Open"));
+  const QString file = MessageBoxes().OpenFileName(CsvDialog("Title_Open"));
   if (file.isEmpty()) {
     return;
   }
-  QFile csv(file);
-  if (!csv.open(QIODevice::ReadOnly)) {
-    ShowError(QStringLiteral("%1: %2").arg(file, csv.errorString()));
-    return;
-  }
-  if (csv.size() > kMaxCsvSize) {
+  if (QFileInfo(file).size() > kMaxCsvSize) {
     ShowError(LangText("APP_CsvTooBig"));
     return;
   }
+  QByteArray bytes;
+  QString error;
+  if (!ReadBoundedFile(file, kMaxCsvSize, bytes, error)) {
+    ShowError(error);
+    return;
+  }
   const TRoomCsvImport read =
-      ReadRoomTableCsv(csv.readAll(), KnownRoomCsvCaptions(), CurrentCaptions(), CsvTexts());
+      ReadRoomTableCsv(bytes, KnownRoomCsvCaptions(), CurrentCaptions(), CsvTexts());
   if (!read.Error.isEmpty()) {
     ShowError(read.Error);
     return;

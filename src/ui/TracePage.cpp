@@ -44,6 +44,7 @@ TTracePage::TTracePage(QWidget* page, IBusLink& link)
   layout->setSpacing(12);
   BuildPanel(page);
   BuildGrid(page);
+  TranslateStatusTexts();
 }
 
 TTracePage::~TTracePage() = default;
@@ -117,6 +118,32 @@ void TTracePage::ApplyLanguage() {
   }
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
   FitButtons(FPage);
+  TranslateStatusTexts();
+  FitColumnsToTexts(FGrid);
+}
+
+void TTracePage::TranslateStatusTexts() {
+  const QString success = LangText("APP_Succ");
+  const QString test = LangText("APP_Test");
+  if (FQuery->Active() && !FQuery->IsEmpty() && (success != FSuccessText || test != FTestText)) {
+    {
+      // One announcement for the column below, not one per row of a long trace.
+      const QSignalBlocker quiet(FQuery);
+      const int column = FTransSucc->Index();
+      for (int row = 0; row < FQuery->RecordCount(); ++row) {
+        FQuery->GotoRecord(row);
+        FQuery->Edit();
+        FTransSucc->SetAsString(FQuery->RowValue(row, column).toString() == FSuccessText ? success
+                                                                                         : test);
+        FQuery->Post();
+      }
+      FQuery->Last();
+    }
+    emit FModel->dataChanged(FModel->index(0, 0),
+                             FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1));
+  }
+  FSuccessText = success;
+  FTestText = test;
 }
 
 void TTracePage::SetTracingButtons(bool tracing) {
@@ -178,7 +205,21 @@ QString TTracePage::Pooled(const QString& text) {
 }
 
 void TTracePage::TraceTimerTimer() {
+  if (!FLink.Linked()) {
+    EndLostTrace();
+    return;
+  }
   AppendRecords(FLink.TakeTraceItems());
+}
+
+void TTracePage::EndLostTrace() {
+  // Nobody is left to ask to stop: keep what arrived, say so once, and let the user start
+  // again when the station is back.
+  FTimer->stop();
+  FLink.SetTracing(false);
+  AppendRecords(FLink.TakeTraceItems());
+  SetTracingButtons(false);
+  ShowError(LangText("APP_TraceStationLost"));
 }
 
 void TTracePage::AppendRecords(const TTraceItems& records) {
@@ -187,8 +228,6 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
   }
   QScrollBar* scroll = FGrid->verticalScrollBar();
   const bool following = scroll->value() == scroll->maximum();
-  const QString success = LangText("APP_Succ");
-  const QString test = LangText("APP_Test");
   for (const auto& record : records) {
     FQuery->Append();
     {
@@ -197,7 +236,7 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
       const QSignalBlocker quiet(FQuery);
       FNo->SetAsInteger(FQuery->RecordCount() + 1);
       FTraceTime->SetTime(record->CmdTime());
-      FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? success : test);
+      FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? FSuccessText : FTestText);
       FSrcAddr->SetAsString(Pooled(record->SrcAddr()));
       FDestAddr->SetAsString(Pooled(record->DestAddr()));
       FTransCode->SetAsString(Pooled(record->TransCode()));

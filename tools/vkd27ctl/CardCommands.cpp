@@ -14,8 +14,10 @@
 #include "CtlProgress.h"
 #include "CtlStation.h"
 #include "Differences.h"
+#include "common/BoundedFile.h"
 #include "device/Device_VKD27S.h"
 #include "ops/AccessOps.h"
+#include "ops/ArgsError.h"
 #include "ops/CardBackup.h"
 #include "ops/CardNoCheck.h"
 #include "ops/CardOps.h"
@@ -118,9 +120,20 @@ QJsonObject StoreJson(const TCardStore& store) {
                              {QStringLiteral("UserCode"), store.Cards.Object(i)->UserCode()}});
   }
   return {{QStringLiteral("CardCount"), store.Cards.Count()},
+          {QStringLiteral("Partial"), store.Partial()},
           {QStringLiteral("MCard_Add"), store.MCard_Add},
           {QStringLiteral("MCard_Del"), store.MCard_Del},
           {QStringLiteral("Cards"), cards}};
+}
+
+// A read that ended before the station's count is no success, whatever it printed.
+int CheckComplete(TCardsRun& run, const TCardStore& store) {
+  if (!store.Partial()) {
+    return kCtlOk;
+  }
+  run.Err << "vkd27ctl: the station reported " << store.Reported << " cards, but only "
+          << store.Cards.Count() << " could be read\n";
+  return kCtlFailure;
 }
 
 void PrintMasters(QTextStream& out, const QString& add, const QString& del) {
@@ -131,14 +144,14 @@ int List(TCardsRun& run) {
   const TCardStore store = ReadStore(run, "cards list");
   if (run.Options.Json) {
     run.Out << QString::fromUtf8(QJsonDocument(StoreJson(store)).toJson(QJsonDocument::Indented));
-    return kCtlOk;
+    return CheckComplete(run, store);
   }
   run.Out << "cards: " << store.Cards.Count() << '\n';
   PrintMasters(run.Out, store.MCard_Add, store.MCard_Del);
   for (int i = 0; i < store.Cards.Count(); ++i) {
     run.Out << store.Cards.Object(i)->CardNo() << ' ' << store.Cards.Object(i)->UserCode() << '\n';
   }
-  return kCtlOk;
+  return CheckComplete(run, store);
 }
 
 int Backup(TCardsRun& run) {
@@ -146,6 +159,14 @@ int Backup(TCardsRun& run) {
   const TCardStore store = ReadStore(run, "cards backup");
   TDevice_VKD27S::SaveCardList(store.Cards, store.MCard_Add, store.MCard_Del, file);
   run.Out << "saved " << store.Cards.Count() << " cards and both master cards to " << file << '\n';
+  if (store.Partial()) {
+    run.Err << "vkd27ctl: "
+            << EDeviceOpArgsError::Fill(
+                   QString::fromUtf8(OpMsg::kCardBackupPartial.Text),
+                   {file, QString::number(store.Reported), QString::number(store.Cards.Count())})
+            << '\n';
+    return kCtlFailure;
+  }
   return kCtlOk;
 }
 
@@ -202,8 +223,17 @@ int Delete(TCardsRun& run) {
 
 int Clear(TCardsRun& run) {
   CheckAccessSupport(run.Station);
+  QString backup;
+  if (!run.Options.Flags.contains(kNoBackup)) {
+    TCtlProgress progress(run.Err, QStringLiteral("cards clear"));
+    backup = BackUpStationCards(run.Station, CardBackupFolder(), run.Model, progress.Progress());
+    progress.Done();
+  }
   ClearDeviceCards(run.Station);
   run.Out << "erased every user card\n";
+  if (!backup.isEmpty()) {
+    run.Out << "the station's previous cards are in " << backup << '\n';
+  }
   return kCtlOk;
 }
 
@@ -305,9 +335,11 @@ bool CheckCardsArguments(const TCtlOptions& options, QTextStream& err) {
 int RunCardsCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out,
                     QTextStream& err) {
   const QString sub = options.Args.at(0);
-  if (sub == QLatin1String("restore") && !QFileInfo(options.Args.at(1)).isFile()) {
-    err << "vkd27ctl: no such file: " << options.Args.at(1) << '\n';
-    return kCtlFailure;
+  if (sub == QLatin1String("restore")) {
+    if (const QString problem = InputFileProblem(options.Args.at(1)); !problem.isEmpty()) {
+      err << "vkd27ctl: " << problem << ": " << options.Args.at(1) << '\n';
+      return kCtlFailure;
+    }
   }
   int status = kCtlOk;
   if (sub == QLatin1String("restore")) {

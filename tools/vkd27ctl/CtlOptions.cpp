@@ -146,14 +146,26 @@ const QList<TCtlCommand>& CtlCommands() {
        QStringLiteral("ports [DEVICE...]"),
        QStringLiteral("List the serial devices of this computer, or the ones given: stable\n"
                       "by-id name, USB identity, whether this user may open it (with the\n"
-                      "command that mends it when not) and whether another program holds it."),
+                      "command that mends it when not) and whether another program holds it.\n"
+                      "A serial server given as tcp://HOST:PORT or rfc2217://HOST:PORT is\n"
+                      "checked as a name only, never connected to."),
+       0,
+       -1,
+       {},
+       {}},
+      {QStringLiteral("find"),
+       QStringLiteral("find [DEVICE...]"),
+       QStringLiteral("Look for the station on the serial devices given, or on every one no\n"
+                      "other program holds, all at once at the station's rate, and print\n"
+                      "each where a station answers, with its model. Exit status 1 when no\n"
+                      "station answers."),
        0,
        -1,
        {},
        {}},
       {QStringLiteral("rooms"),
        QStringLiteral("rooms export FILE.ddx -o FILE.csv\n"
-                      "  rooms import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
+                      "           | import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
        QStringLiteral("Write a device file's room table as a spreadsheet file (UTF-8, a\n"
                       "head line of column captions), or read one (comma or semicolon\n"
                       "separated; captions in any of the program's languages) into a new\n"
@@ -162,28 +174,36 @@ const QList<TCtlCommand>& CtlCommands() {
        2,
        2,
        {},
-       {QStringLiteral("-o"), QStringLiteral("--into")}},
+       {QStringLiteral("-o"), QStringLiteral("--into")},
+       {QStringLiteral("export"), QStringLiteral("import")}},
       {QStringLiteral("cards"),
        QStringLiteral(
            "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup] [--verify]\n"
-           "           | add CARDNO [--user-code NN] | delete CARDNO... | clear [--yes]\n"
-           "           | master [--add N] [--del N] | scan [--count N]"),
+           "           | add CARDNO [--user-code NN] | delete CARDNO...\n"
+           "           | clear [--yes] [--no-backup] | master [--add N] [--del N]\n"
+           "           | scan [--count N]"),
        QStringLiteral("The station's access cards. list: the count, both master cards and\n"
                       "every user card. backup: save them as a card list file. restore: erase\n"
-                      "the station's user cards and write those of a card list file; the\n"
-                      "station's cards are first saved to an automatic backup in the user's\n"
-                      "data folder (not with --no-backup). add, delete: single user cards\n"
-                      "(user code 00 to 32, default 00). clear: erase every user card.\n"
-                      "restore and clear ask on a terminal, else need --yes. master: print the\n"
-                      "master cards, or set the one for adding and/or deleting. scan: print\n"
-                      "each card held to the station's reader, until N were read or Ctrl+C.\n"
-                      "restore --verify reads the card store back and lists the cards the\n"
-                      "station does not hold as written (exit status 4)."),
+                      "the station's user cards and write those of a card list file. clear:\n"
+                      "erase every user card. Before restore and clear erase anything, the\n"
+                      "station's cards are saved to an automatic backup, read back and\n"
+                      "compared (not with --no-backup); nothing is erased when that fails.\n"
+                      "The backups are in ~/.local/share/vkd27-config/CardBackups, shared\n"
+                      "with the desktop program; the newest 20 are kept. restore and clear\n"
+                      "ask on a terminal, else need --yes. add, delete: single user cards\n"
+                      "(user code 00 to 32, default 00). master: print the master cards, or\n"
+                      "set the one for adding and/or deleting. scan: print each card held to\n"
+                      "the station's reader, until N were read or Ctrl+C. restore --verify\n"
+                      "reads the card store back and lists the cards the station does not\n"
+                      "hold as written (exit status 4)."),
        1,
        -1,
        {QStringLiteral("--yes"), QStringLiteral("--no-backup"), QStringLiteral("--verify")},
        {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
-        QStringLiteral("--del"), QStringLiteral("--count")}},
+        QStringLiteral("--del"), QStringLiteral("--count")},
+       {QStringLiteral("list"), QStringLiteral("backup"), QStringLiteral("restore"),
+        QStringLiteral("add"), QStringLiteral("delete"), QStringLiteral("clear"),
+        QStringLiteral("master"), QStringLiteral("scan")}},
   };
   return commands;
 }
@@ -268,8 +288,9 @@ QString CtlUsage() {
       "Talks to a VKD27S door station through a serial port and an RS485 adapter.\n"
       "\n"
       "Options:\n"
-      "  --port N|PATH  serial port: a number n for COMn (/dev/ttyS(n-1)) or a device path;\n"
-      "                 default 1\n"
+      "  --port N|PATH  serial port: a number n for COMn (/dev/ttyS(n-1)) or a device path,\n"
+      "                 or a serial server: tcp://HOST:PORT passes the bytes as they are,\n"
+      "                 rfc2217://HOST:PORT sets the line over Telnet (RFC 2217); default 1\n"
       "  --json         print results as JSON\n"
       "  --log FILE     write the communication log to FILE\n"
       "  -h, --help     show this help\n"

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "CtlLink.h"
+#include "common/BoundedFile.h"
 #include "common/Errors.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceOpError.h"
@@ -48,9 +49,29 @@ int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& s
   return kCtlOk;
 }
 
+QString PrintableText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'\\') {
+      out += QStringLiteral("\\\\");
+    } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+      out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 int Report(const EVkdError& error, QTextStream& err) {
   err << "vkd27ctl: " << error.Message() << '\n';
   const auto* stop = dynamic_cast<const EDeviceOpError*>(&error);
+  if (stop != nullptr && !stop->RefusalCode().isEmpty()) {
+    err << "vkd27ctl: "
+        << QString::fromUtf8(OpMsg::kStationRefusedCode.Text).arg(stop->RefusalCode()) << '\n';
+  }
   return stop != nullptr && stop->Cause() == EDeviceOpError::TCause::Link ? kCtlNoStation
                                                                           : kCtlFailure;
 }
@@ -60,6 +81,11 @@ void PrintJson(QTextStream& out, const QJsonObject& object) {
 }
 
 bool LoadDeviceFile(const QString& file, TDevice_VKD27S& device, QTextStream& err) {
+  // The loader takes anything but a plain file for a missing one.
+  if (const QString problem = InputFileProblem(file); !problem.isEmpty()) {
+    err << "vkd27ctl: " << problem << ": " << file << '\n';
+    return false;
+  }
   try {
     if (!device.LoadFromFile(file)) {
       err << "vkd27ctl: no such file: " << file << '\n';

@@ -147,7 +147,8 @@ int RunProvisionCommand(TCtlLink& link, const TCtlOptions& options, QTextStream&
   }
   TProvisionWork work{{}, TDownloadPlan(options), std::nullopt};
   work.Plan.Verify = true;
-  if (!LoadDeviceFile(options.Args.value(0), work.File, err)) {
+  if (!LoadDeviceFile(options.Args.value(0), work.File, err) ||
+      !AcceptLimits(work.File, work.Plan, err)) {
     return kCtlFailure;
   }
   if (const QString cards = options.Values.value(QStringLiteral("--cards")); !cards.isEmpty()) {
