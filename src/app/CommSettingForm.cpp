@@ -1,12 +1,15 @@
 #include "app/CommSettingForm.h"
 
+#include <sys/stat.h>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "app/SerialDeviceList.h"
 #include "app/Settings.h"
@@ -14,6 +17,20 @@
 #include "lang/LanguageStr.h"
 #include "link/SerialPortFacts.h"
 #include "link/SerialPortName.h"
+
+namespace {
+
+// Facts are looked up once typing pauses, not at every key.
+constexpr int kTypingPauseMs = 150;
+
+// A serial port, a USB adapter or a pseudo-terminal, is a character device; a file, a folder
+// or a name that is not there cannot be one.
+bool IsCharacterDevice(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+}  // namespace
 
 TCommSettingForm::TCommSettingForm(QWidget* owner)
     : TBaseBoxForm(owner),
@@ -59,6 +76,12 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   connect(FEdit_ComPort, &QComboBox::currentIndexChanged, this, &TCommSettingForm::ShowPortFacts);
   connect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
           &TCommSettingForm::ShowPortFacts);
+  auto* typing = new QTimer(this);
+  typing->setSingleShot(true);
+  typing->setInterval(kTypingPauseMs);
+  connect(typing, &QTimer::timeout, this, &TCommSettingForm::ShowPortFacts);
+  connect(FEdit_ComPort->lineEdit(), &QLineEdit::textEdited, typing, qOverload<>(&QTimer::start));
+  FEdit_ComPort->setFocus();
   ApplyLanguage();
 }
 
@@ -95,7 +118,9 @@ QString TCommSettingForm::SelectedDevice() const {
 void TCommSettingForm::ShowPortFacts() {
   const QString device = SelectedDevice();
   if (device.isEmpty()) {
-    FLabel_PortFacts->clear();
+    const QString typed = FEdit_ComPort->currentText().trimmed();
+    FLabel_PortFacts->setText(typed.isEmpty() ? QString()
+                                              : LangText("APP_NotASerialPort").arg(typed));
     return;
   }
   const TSerialPortFacts facts = SerialPortFactsOf(device);
@@ -105,6 +130,10 @@ void TCommSettingForm::ShowPortFacts() {
   };
   if (!facts.Exists) {
     FLabel_PortFacts->setText(LangText("APP_PortMissing"));
+    return;
+  }
+  if (!IsCharacterDevice(device)) {
+    FLabel_PortFacts->setText(LangText("APP_NotASerialPort").arg(device));
     return;
   }
   if (!facts.StableName.isEmpty() && facts.StableName != device) {
@@ -184,6 +213,18 @@ void TCommSettingForm::Btn_OKClick() {
   TChoice choice;
   if (!ReadChoice(choice)) {
     ShowError(LangText("APP_NotASerialPort").arg(FEdit_ComPort->currentText()));
+    return;
+  }
+  // A typed path: one that is there must be a device; one that is not may be an adapter
+  // plugged in later, which the user confirms.
+  const QString& path = choice.DevicePath;
+  const bool local = path.startsWith(u'/');
+  if (local && QFileInfo::exists(path) && !IsCharacterDevice(path)) {
+    ShowError(LangText("APP_NotASerialPort").arg(path));
+    return;
+  }
+  if (local && !QFileInfo::exists(path) &&
+      !ConfirmYesNo(LangText("APP_PortMissingKeep").arg(path))) {
     return;
   }
   if (choice.DevicePath.isEmpty()) {

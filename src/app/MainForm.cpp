@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QSplashScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,6 +18,7 @@
 #include "app/LanguageMenu.h"
 #include "app/SplashForm.h"
 #include "app/StatusPanel.h"
+#include "app/WindowGeometry.h"
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
@@ -26,6 +30,9 @@
 namespace {
 
 constexpr int kSplashPauseMs = 3000;
+constexpr int kClientWidth = 926;
+constexpr int kClientHeight = 608;
+constexpr int kTitleBarAllowance = 40;
 
 struct TCaption {
   const char* Name;
@@ -51,26 +58,23 @@ constexpr TCaption kSubmenuCaptions[] = {
 
 TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   FBKPanel = new QFrame(this);
   FBKPanel->setObjectName(QStringLiteral("BKPanel"));
   FBKPanel->setAutoFillBackground(true);
   FBKPanel->setStyleSheet(QStringLiteral("#BKPanel { background: white; }"));
-  FBKPanel->setMinimumSize(926, 608);
   setCentralWidget(FBKPanel);
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
   BuildTimers();
-  // The window keeps its size, but grows when a language needs more room than 926 x 608.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   FDefDeviceWorkFrame = new TDefDeviceWorkFrame(FBKPanel, *this);
   auto* panelLayout = new QVBoxLayout(FBKPanel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(FDefDeviceWorkFrame);
   FDefDeviceWorkFrame->NewDevice();
+  connect(FDefDeviceWorkFrame, &TDefDeviceWorkFrame::DataChangedChanged, this,
+          &QWidget::setWindowModified);
 
   ReadConfig();
   ApplyLanguage();
@@ -78,6 +82,12 @@ TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
   FStatusPanels[0]->SetText(LangText("APP_Com"));
   FStatusPanels[1]->SetText(LangText("APP_Device"));
   ShowTitle(UnnamedApplicationTitle());
+  // First run: a working area of 926 x 608 where the screen has room for it (its title bar
+  // is not known before it is shown); later runs: as the user left the window.
+  const QSize designed(kClientWidth, kClientHeight + menuBar()->sizeHint().height() +
+                                         statusBar()->sizeHint().height());
+  resize(designed.boundedTo(screen()->availableSize() - QSize(0, kTitleBarAllowance)));
+  RestoreWindowGeometry(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -99,7 +109,8 @@ quint8 TMainForm::ParamVer() const {
 
 void TMainForm::ShowTitle(const QString& title) {
   SetApplicationTitle(title);
-  setWindowTitle(title);
+  // The caption marks unsaved changes with an asterisk.
+  setWindowTitle(title + QStringLiteral("[*]"));
 }
 
 void TMainForm::ApplyLanguage() {
@@ -221,6 +232,7 @@ void TMainForm::FormActivate() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (FormCloseQuery()) {
+    SaveWindowGeometry(*this);
     event->accept();
   } else {
     event->ignore();

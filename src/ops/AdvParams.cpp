@@ -1,13 +1,11 @@
 #include "ops/AdvParams.h"
 
 #include "common/CodePage.h"
+#include "device/ParamLimits.h"
 #include "ops/Exchange.h"
 #include "protocol/ParamCommands.h"
 
 namespace {
-
-constexpr int kUnlockCodeWidth = 4;
-constexpr int kInputModeWidth = 8;
 
 void CheckWidth(const QByteArray& value, int width, const TOpMessage& message) {
   if (value.size() != width) {
@@ -97,9 +95,9 @@ int ChoiceOrKeep(int selectedIndex, int itemCount, int deviceValue) {
 
 std::unique_ptr<TBaseDeviceCmd> AdvParamsWrite(quint8 paramVer, const TAdvParams& params,
                                                const TClock& clock) {
-  CheckWidth(params.Unlockcode1, kUnlockCodeWidth, OpMsg::kUnlockCode1LengthError);
-  CheckWidth(params.Unlockcode2, kUnlockCodeWidth, OpMsg::kUnlockCode2LengthError);
-  CheckWidth(params.InputMode, kInputModeWidth, OpMsg::kInputModeLengthError);
+  CheckWidth(params.Unlockcode1, kUnlockCodeDigits, OpMsg::kUnlockCode1LengthError);
+  CheckWidth(params.Unlockcode2, kUnlockCodeDigits, OpMsg::kUnlockCode2LengthError);
+  CheckWidth(params.InputMode, kInputModeDigits, OpMsg::kInputModeLengthError);
   auto request = std::make_unique<TDeviceCmd_40_S>();
   request->SetParamVer(paramVer);
   request->SetDoorplateMode(params.DoorplateMode);

@@ -1,9 +1,6 @@
 #include "ui/CardFileDialogs.h"
 
-#include <QFileInfo>
-
 #include "gui/MessageBoxes.h"
-#include "lang/LanguageStr.h"
 
 namespace {
 
@@ -20,12 +17,5 @@ QString AskOpenCardFile() {
 }
 
 QString AskSaveCardFile() {
-  const QString file = MessageBoxes().SaveFileName(kSaveAccessDialog);
-  if (file.isEmpty() || !QFileInfo::exists(file)) {
-    return file;
-  }
-  return ConfirmYesNo(
-             QString(LangText("APP_ConfirmReplaceFile")).replace(QLatin1String("%s"), file))
-             ? file
-             : QString();
+  return AskSaveFileName(kSaveAccessDialog);
 }

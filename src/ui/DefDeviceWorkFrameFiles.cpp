@@ -44,7 +44,7 @@ void TDefDeviceWorkFrame::NewDevice() {
   ShowAdvParams();
   ShowRoomTable();
   SetApplicationTitle(UnnamedApplicationTitle());
-  FDataChanged = false;
+  SetDataChanged(false);
 }
 
 void TDefDeviceWorkFrame::LoadFromFile() {
@@ -65,11 +65,12 @@ void TDefDeviceWorkFrame::LoadFromFile() {
   ShowAdvParams();
   ShowRoomTable();
   ShowTitle(file);
-  FDataChanged = false;
+  SetDataChanged(false);
   ReportRoomTableNotice();
 }
 
 void TDefDeviceWorkFrame::Save() {
+  CheckSavedEntries();
   if (FDevice->DeviceFile().isEmpty()) {
     SaveAs();
     return;
@@ -80,11 +81,12 @@ void TDefDeviceWorkFrame::Save() {
   } catch (const EVkdError& error) {
     FileFailed(error);
   }
-  FDataChanged = false;
+  SetDataChanged(false);
 }
 
 void TDefDeviceWorkFrame::SaveAs() {
-  const QString file = MessageBoxes().SaveFileName(ExportDeviceDialog());
+  CheckSavedEntries();
+  const QString file = AskSaveFileName(ExportDeviceDialog());
   if (file.isEmpty()) {
     Abort();
   }
@@ -96,5 +98,5 @@ void TDefDeviceWorkFrame::SaveAs() {
     FileFailed(error);
   }
   ShowTitle(file);
-  FDataChanged = false;
+  SetDataChanged(false);
 }

@@ -1,0 +1,56 @@
+#include "ui/EntryCheck.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+#include "common/CodePage.h"
+#include "lang/LanguageStr.h"
+
+namespace {
+
+// Wide enough for any number a user types into these boxes.
+constexpr int kTypedMax = 99999;
+
+}  // namespace
+
+TNumberBox::TNumberBox(const char* name, TValueRange allowed, QWidget* parent)
+    : QSpinBox(parent), FAllowed(allowed) {
+  setObjectName(QLatin1String(name));
+  setRange(0, kTypedMax);
+  setAccelerated(true);
+  setValue(allowed.Min);
+}
+
+void TNumberBox::stepBy(int steps) {
+  setValue(std::clamp(value() + steps, FAllowed.Min, FAllowed.Max));
+  selectAll();
+}
+
+QAbstractSpinBox::StepEnabled TNumberBox::stepEnabled() const {
+  StepEnabled enabled = StepNone;
+  if (value() < FAllowed.Max) {
+    enabled |= StepUpEnabled;
+  }
+  if (value() > FAllowed.Min) {
+    enabled |= StepDownEnabled;
+  }
+  return enabled;
+}
+
+std::optional<TEntryProblem> CheckNumber(TNumberBox* box, const QString& caption) {
+  box->interpretText();
+  if (box->Allowed().Holds(box->value())) {
+    return std::nullopt;
+  }
+  return TEntryProblem{box, LangText("APP_NumberOutOfRange")
+                                .arg(caption, box->text())
+                                .arg(box->Allowed().Min)
+                                .arg(box->Allowed().Max)};
+}
+
+std::optional<TEntryProblem> CheckDigitCode(QLineEdit* edit, int width, const QString& caption) {
+  if (IsDigitCode(TextToAnsi(edit->text()), width)) {
+    return std::nullopt;
+  }
+  return TEntryProblem{edit, LangText("APP_DigitsRequired").arg(caption, edit->text()).arg(width)};
+}
