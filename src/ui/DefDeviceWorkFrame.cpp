@@ -37,8 +37,8 @@ constexpr int kPageAccess = 3;
 constexpr int kPageDebug = 5;
 constexpr int kPageTrace = 6;
 
-// The inner area of a page of editors, which scrolls when the window is smaller than the
-// editors need; the page's widgets stay the page's descendants.
+// The inner area of a page, which scrolls when the window is smaller than the page needs
+// (a small screen, a large scale factor); the page's widgets stay the page's descendants.
 QWidget* ScrollingPage(QWidget* page) {
   auto* area = new QScrollArea(page);
   area->setWidgetResizable(true);
@@ -83,14 +83,14 @@ void TDefDeviceWorkFrame::BuildLayout() {
   FInfo.Build(ScrollingPage(FWorkPage->widget(0)));
   FParam.Build(ScrollingPage(FWorkPage->widget(1)));
   FAdvance.Build(ScrollingPage(FWorkPage->widget(2)));
-  FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
-  FAccess.Build(FWorkPage->widget(kPageAccess));
+  FRoomTable = new TRoomTablePage(ScrollingPage(FWorkPage->widget(4)));
+  FAccess.Build(ScrollingPage(FWorkPage->widget(kPageAccess)));
   BuildAccessFilePage(FAccess.AccessPager_File);
   FDebug = new TDebugPage(
-      FWorkPage->widget(kPageDebug), *FLink,
+      ScrollingPage(FWorkPage->widget(kPageDebug)), *FLink,
       {[this](const std::function<void()>& operation) { RunDeviceOperation(operation); },
        [this](const TProgressState& state) { ShowProgress(state); }});
-  FTrace = new TTracePage(FWorkPage->widget(kPageTrace), *FLink);
+  FTrace = new TTracePage(ScrollingPage(FWorkPage->widget(kPageTrace)), *FLink);
   FWorkPage->setCurrentIndex(0);
 
   auto* panelLayout = new QVBoxLayout(bkPanel);
