@@ -1,7 +1,7 @@
 #include "ops/AdvParams.h"
 
 #include "common/CodePage.h"
-#include "device/ParamLimits.h"
+#include "ops/DeviceLimits.h"
 #include "ops/Exchange.h"
 #include "protocol/ParamCommands.h"
 
@@ -95,9 +95,10 @@ int ChoiceOrKeep(int selectedIndex, int itemCount, int deviceValue) {
 
 std::unique_ptr<TBaseDeviceCmd> AdvParamsWrite(quint8 paramVer, const TAdvParams& params,
                                                const TClock& clock) {
-  CheckWidth(params.Unlockcode1, kUnlockCodeDigits, OpMsg::kUnlockCode1LengthError);
-  CheckWidth(params.Unlockcode2, kUnlockCodeDigits, OpMsg::kUnlockCode2LengthError);
-  CheckWidth(params.InputMode, kInputModeDigits, OpMsg::kInputModeLengthError);
+  CheckWidth(params.Unlockcode1, kUnlockCodeWidth, OpMsg::kUnlockCode1LengthError);
+  CheckWidth(params.Unlockcode2, kUnlockCodeWidth, OpMsg::kUnlockCode2LengthError);
+  CheckWidth(params.InputMode, kInputModeWidth, OpMsg::kInputModeLengthError);
+  RequireWithinLimits(AdvParamsLimitProblems(params));
   auto request = std::make_unique<TDeviceCmd_40_S>();
   request->SetParamVer(paramVer);
   request->SetDoorplateMode(params.DoorplateMode);

@@ -12,6 +12,7 @@
 
 #include "common/CodePage.h"
 #include "device/Device_VKD27S.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/AdvParams.h"
 #include "ui/PageWidgets.h"
@@ -55,7 +56,7 @@ int Collected(const QComboBox* box, int deviceValue) {
 void TAdvancePage::Build(QWidget* page) {
   CB_DoorplateMode = NamedList("CB_DoorplateMode", 2, page);
   CB_ToneSelect = NamedList("CB_ToneSelect", 0, page);
-  Edit_ToneVolume = new TNumberBox("Edit_ToneVolume", kToneVolumeRange, page);
+  Edit_ToneVolume = new TNumberBox("Edit_ToneVolume", QStringLiteral("ToneVoluem"), page);
   CB_DateMode = NamedList("CB_DateMode", 2, page);
   CB_TimeMode = NamedList("CB_TimeMode", 2, page);
   CB_WorkingMode = NamedList("CB_WorkingMode", 5, page);
@@ -173,9 +174,9 @@ std::optional<TEntryProblem> TAdvancePage::Check() const {
     return problem;
   }
   const std::tuple<QLineEdit*, int, const char*> codes[] = {
-      {Edit_UnlockCode1, kUnlockCodeDigits, "Label_PUnlockCode1"},
-      {Edit_UnlockCode2, kUnlockCodeDigits, "Label_PUnlockCode2"},
-      {Edit_InputMode, kInputModeDigits, "Label_PInputMode"}};
+      {Edit_UnlockCode1, kUnlockCodeWidth, "Label_PUnlockCode1"},
+      {Edit_UnlockCode2, kUnlockCodeWidth, "Label_PUnlockCode2"},
+      {Edit_InputMode, kInputModeWidth, "Label_PInputMode"}};
   for (const auto& [edit, width, caption] : codes) {
     if (auto problem = CheckDigitCode(edit, width, LangText(caption))) {
       return problem;
@@ -203,10 +204,10 @@ void TAdvancePage::Collect(TDevice_VKD27S& device) {
 void TAdvancePage::OnChange(QObject* receiver, const std::function<void()>& changed) {
   for (QComboBox* box : {CB_DoorplateMode, CB_ToneSelect, CB_DateMode, CB_TimeMode, CB_WorkingMode,
                          CB_Language, Edit_RoomTableMode, CB_QX_DCC}) {
-    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
+    SafeConnect(box, &QComboBox::currentIndexChanged, receiver, changed);
   }
-  QObject::connect(Edit_ToneVolume, &QSpinBox::valueChanged, receiver, changed);
+  SafeConnect(Edit_ToneVolume, &QSpinBox::valueChanged, receiver, changed);
   for (QLineEdit* edit : {Edit_UnlockCode1, Edit_UnlockCode2, Edit_InputMode}) {
-    QObject::connect(edit, &QLineEdit::textChanged, receiver, changed);
+    SafeConnect(edit, &QLineEdit::textChanged, receiver, changed);
   }
 }

@@ -11,14 +11,19 @@ namespace {
 // Wide enough for any number a user types into these boxes.
 constexpr int kTypedMax = 99999;
 
+bool IsDigitCode(const QByteArray& text, int width) {
+  return text.size() == width &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
-TNumberBox::TNumberBox(const char* name, TValueRange allowed, QWidget* parent)
-    : QSpinBox(parent), FAllowed(allowed) {
+TNumberBox::TNumberBox(const char* name, const QString& attribute, QWidget* parent)
+    : QSpinBox(parent), FAllowed(DeviceValueRange(attribute).value_or(TValueRange{0, kTypedMax})) {
   setObjectName(QLatin1String(name));
   setRange(0, kTypedMax);
   setAccelerated(true);
-  setValue(allowed.Min);
+  setValue(FAllowed.Min);
 }
 
 void TNumberBox::stepBy(int steps) {
@@ -39,7 +44,7 @@ QAbstractSpinBox::StepEnabled TNumberBox::stepEnabled() const {
 
 std::optional<TEntryProblem> CheckNumber(TNumberBox* box, const QString& caption) {
   box->interpretText();
-  if (box->Allowed().Holds(box->value())) {
+  if (box->value() >= box->Allowed().Min && box->value() <= box->Allowed().Max) {
     return std::nullopt;
   }
   return TEntryProblem{box, LangText("APP_NumberOutOfRange")

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "device/ParamLimits.h"
+#include "ops/DeviceLimits.h"
 
 class QLineEdit;
 
@@ -15,7 +15,8 @@ class TNumberBox : public QSpinBox {
   Q_OBJECT
 
  public:
-  TNumberBox(const char* name, TValueRange allowed, QWidget* parent);
+  // attribute: the device file's name of the value, whose range the station takes.
+  TNumberBox(const char* name, const QString& attribute, QWidget* parent);
 
   TValueRange Allowed() const { return FAllowed; }
   void stepBy(int steps) override;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "device/Device_VKD27S.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/AdvParams.h"
 #include "ui/PageWidgets.h"
@@ -36,10 +37,10 @@ void TParamPage::Build(QWidget* page) {
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(20);
   grid->setVerticalSpacing(12);
-  Edit_MonTime = new TNumberBox("Edit_MonTime", kMonTimeRange, group);
-  Edit_WaitTime = new TNumberBox("Edit_WaitTime", kWaitTimeRange, group);
-  Edit_TalkTime = new TNumberBox("Edit_TalkTime", kTalkTimeRange, group);
-  Edit_UnlockTime = new TNumberBox("Edit_UnlockTime", kUnlockTimeRange, group);
+  Edit_MonTime = new TNumberBox("Edit_MonTime", QStringLiteral("MonTime"), group);
+  Edit_WaitTime = new TNumberBox("Edit_WaitTime", QStringLiteral("WaitTime"), group);
+  Edit_TalkTime = new TNumberBox("Edit_TalkTime", QStringLiteral("TalkTime"), group);
+  Edit_UnlockTime = new TNumberBox("Edit_UnlockTime", QStringLiteral("UnLockTime"), group);
   CB_MonSpeak = NamedList("CB_MonSpeak", 2, group);
   CB_MonUnlock = NamedList("CB_MonUnlock", 4, group);
   CB_UnlockRelay = NamedList("CB_UnlockRelay", 2, group);
@@ -137,9 +138,9 @@ void TParamPage::Collect(TDevice_VKD27S& device) {
 
 void TParamPage::OnChange(QObject* receiver, const std::function<void()>& changed) {
   for (QSpinBox* spin : {Edit_MonTime, Edit_WaitTime, Edit_TalkTime, Edit_UnlockTime}) {
-    QObject::connect(spin, &QSpinBox::valueChanged, receiver, changed);
+    SafeConnect(spin, &QSpinBox::valueChanged, receiver, changed);
   }
   for (QComboBox* box : {CB_MonSpeak, CB_MonUnlock, CB_UnlockRelay}) {
-    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
+    SafeConnect(box, &QComboBox::currentIndexChanged, receiver, changed);
   }
 }

@@ -161,7 +161,7 @@ TEST_F(RoomTableGridTest, GridEditsMarkTheDeviceChanged) {
   EXPECT_TRUE(FForm->isWindowModified());
   FBoxes.Answers = {TConfirmResult::No};
   Run([&] { FForm->findChild<QAction*>(QStringLiteral("MM_File_New"))->trigger(); });
-  EXPECT_EQ(BoxTexts(TKind::YesNo).size(), 1);
+  EXPECT_EQ(BoxTexts(TKind::YesNoCancel).size(), 1);
   EXPECT_TRUE(GridRows().isEmpty());
   EXPECT_FALSE(FForm->isWindowModified());
 }
