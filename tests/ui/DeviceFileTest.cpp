@@ -5,6 +5,7 @@
 
 #include "WorkFrameFixture.h"
 #include "device/Device_VKD27S.h"
+#include "lang/LanguageStr.h"
 #include "gui/ApplicationTitle.h"
 
 namespace {
