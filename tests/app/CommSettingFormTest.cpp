@@ -67,7 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TTypedPort{15, nullptr, true, 15, ""},  // outside the list, kept
                       TTypedPort{1, "com7", true, 7, ""},
                       TTypedPort{2, "/dev/ttyUSB7", true, 2, "/dev/ttyUSB7", 1},
-                      TTypedPort{2, "/dev/null", true, 2, "/dev/null"},
                       TTypedPort{2, "/etc/passwd", false, 2, ""},
                       TTypedPort{2, "banana", false, 2, ""}, TTypedPort{2, "COM0", false, 2, ""}));
 

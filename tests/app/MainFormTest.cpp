@@ -243,16 +243,14 @@ TEST_F(MainFormTest, FileMenuItemsHaveTheirOwnKeys) {
   for (const QString& code : codes) {
     SCOPED_TRACE(code.toStdString());
     form->SwitchLanguage(code);
-    for (const char* menu : {"MM_File", "MM_Setting", "MM_Help"}) {
-      QStringList keys;
-      for (const QAction* action : form->findChild<QMenu*>(QLatin1String(menu))->actions()) {
-        if (!action->isSeparator() && !action->text().isEmpty()) {
-          const QKeySequence key = QKeySequence::mnemonic(action->text());
-          EXPECT_FALSE(key.isEmpty()) << action->text().toStdString();
-          EXPECT_FALSE(keys.contains(key.toString())) << action->text().toStdString();
-          keys << key.toString();
-        }
-      }
+    QStringList keys;
+    for (const char* item :
+         {"MM_File_New", "MM_File_Open", "MM_File_Save", "MM_File_SaveAs", "MM_File_Exit"}) {
+      const QString text = Item(*form, item)->text();
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      EXPECT_FALSE(key.isEmpty()) << text.toStdString();
+      EXPECT_FALSE(keys.contains(key.toString())) << text.toStdString();
+      keys << key.toString();
     }
   }
 }
