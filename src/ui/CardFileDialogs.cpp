@@ -1,7 +1,5 @@
 #include "ui/CardFileDialogs.h"
 
-#include <QFileInfo>
-
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 
@@ -22,12 +20,5 @@ QString AskOpenCardFile(const QString& proposed) {
 }
 
 QString AskSaveCardFile() {
-  const QString file = MessageBoxes().SaveFileName(AccessDialog("Title_Save"));
-  if (file.isEmpty() || !QFileInfo::exists(file)) {
-    return file;
-  }
-  return ConfirmYesNo(
-             QString(LangText("APP_ConfirmReplaceFile")).replace(QLatin1String("%s"), file))
-             ? file
-             : QString();
+  return AskSaveFileName(AccessDialog("Title_Save"));
 }
