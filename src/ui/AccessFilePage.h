@@ -72,6 +72,8 @@ class TAccessFilePage : public QObject {
 
   void Btn_NewAccessFileClick();
   void Btn_OpenAccessFileClick();
+  // Asks to save the list shown, then opens file.
+  void OpenAccessFile(const QString& file);
   void Btn_SaveAccessFileClick();
   void Btn_SaveAsAccessFileClick();
   void Btn_ImportfromdeviceClick();
@@ -107,6 +109,7 @@ class TAccessFilePage : public QObject {
   void Grid_AccessViewMouseDown(QObject* watched, QEvent* event);
 
   void SaveAccessFile(const QString& path);
+  void LoadAccessFile(const QString& file);
   void SetCurrentFile(const QString& path);
   void ShowCardCount();
   // Posts a pending row with its checks; a refusal is shown and abandons the caller.

@@ -98,9 +98,17 @@ void TAccessFilePage::Btn_NewAccessFileClick() {
 void TAccessFilePage::Btn_OpenAccessFileClick() {
   QuerySaveAccessFile();
   const QString file = AskOpenCardFile();
-  if (file.isEmpty()) {
-    return;
+  if (!file.isEmpty()) {
+    LoadAccessFile(file);
   }
+}
+
+void TAccessFilePage::OpenAccessFile(const QString& file) {
+  QuerySaveAccessFile();
+  LoadAccessFile(file);
+}
+
+void TAccessFilePage::LoadAccessFile(const QString& file) {
   FLoadingAccess = true;
   QStringList repeated;
   try {

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
@@ -18,12 +19,12 @@ TCardScanForm::TCardScanForm(QWidget* owner, IDeviceLink& link)
     : TBaseBoxForm(owner), FLink(link), FScanTimer(new QTimer(this)) {
   FScanTimer->setObjectName(QStringLiteral("ScanTimer"));
   FScanTimer->setInterval(kScanIntervalMs);
-  connect(FScanTimer, &QTimer::timeout, this, &TCardScanForm::ScanTimerTimer);
+  SafeConnect(FScanTimer, &QTimer::timeout, this, &TCardScanForm::ScanTimerTimer);
 }
 
 void TCardScanForm::showEvent(QShowEvent* event) {
   TBaseBoxForm::showEvent(event);
-  FormActivate();
+  RunGuarded([this] { FormActivate(); });
 }
 
 void TCardScanForm::hideEvent(QHideEvent* event) {

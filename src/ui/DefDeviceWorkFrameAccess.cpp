@@ -12,6 +12,7 @@
 #include "ops/CardBackup.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
+#include "ops/SameStation.h"
 #include "ui/AccessCardInputForm.h"
 #include "ui/CardFileDialogs.h"
 #include "ui/CardViewForm.h"
@@ -109,7 +110,8 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   const QString model = FDevice->Model().isEmpty() ? kDefaultModel : FDevice->Model();
   RunDeviceOperation([&] {
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
-    RestoreCardList(*FLink, cards, CardBackupFolder(), model, progress);
+    TSameStationLink station(*FLink);
+    RestoreCardList(station, cards, CardBackupFolder(), model, progress);
   });
   ShowInfo(LangText("APP_RestoreSucc"));
 }

@@ -97,6 +97,8 @@ TEST_F(ReportCommandTest, HoldsEveryLabelAndEveryRowOverSeveralPages) {
     const QRegularExpression foot(
         QStringLiteral("\\n\\s*%1\\s*/\\s*%2\\s*$").arg(p + 1).arg(pages));
     EXPECT_TRUE(foot.match(page).hasMatch()) << "page " << p + 1;
+    EXPECT_TRUE(page.contains(QStringLiteral("Project Name: Harbour View"))) << "page " << p + 1;
+    EXPECT_TRUE(page.contains(QStringLiteral("Printed: "))) << "page " << p + 1;
     if (p > 0) {
       EXPECT_TRUE(
           page.contains(QRegularExpression(QStringLiteral("User Code\\s+Room No.\\s+Name Label"))))

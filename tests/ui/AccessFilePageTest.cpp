@@ -557,6 +557,21 @@ TEST_F(AccessFileTest, ScannedCardLandsInTheGrid) {
   EXPECT_FALSE(FPage->ScanTimer()->isActive());
 }
 
+// The reader read a card but does not take the restart of its capture: the user is told, as
+// when ticking the box fails, and the card read is kept.
+TEST_F(AccessFileTest, AReaderRestartThatFailsAfterACardSaysSoAndKeepsTheCard) {
+  auto* box = Find<QCheckBox>("Chk_ScanFromDevice");
+  box->click();
+  ASSERT_TRUE(FPage->ScanTimer()->isActive());
+  FSim->HoldFaultsUntil(0xC9);
+  FSim->DropAcks(3);  // every attempt of the restart
+  FSim->PresentCard(12340001);
+  ASSERT_TRUE(WaitFor([&] { return Table()->RecordCount() == 1; }, 8000));
+  EXPECT_EQ(BoxTexts(TKind::Error), QStringList{"Communication error!"});
+  EXPECT_EQ(Rows(), QStringList{"12340001|00"});
+  box->click();
+}
+
 // The reader's polls are not the user's doing: the cursor stays as it is and what the user
 // types meanwhile arrives.
 TEST_F(AccessFileTest, ScanPollsKeepTheCursorAndTheKeys) {

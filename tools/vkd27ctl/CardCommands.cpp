@@ -23,6 +23,7 @@
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
 #include "ops/DeviceOpError.h"
+#include "ops/SameStation.h"
 
 namespace {
 
@@ -176,7 +177,8 @@ int Restore(TCardsRun& run) {
   QString backup;
   {
     TCtlProgress progress(run.Err, QStringLiteral("cards restore"));
-    backup = RestoreCardList(run.Station, cards, folder, run.Model, progress.Progress());
+    TSameStationLink same(run.Station);
+    backup = RestoreCardList(same, cards, folder, run.Model, progress.Progress());
     progress.Done();
   }
   run.Out << "restored " << cards.Count() << " cards from " << file << '\n';

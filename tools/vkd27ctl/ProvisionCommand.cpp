@@ -16,6 +16,7 @@
 #include "ops/CardOps.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
+#include "ops/SameStation.h"
 #include "ops/Upload.h"
 
 namespace {
@@ -85,7 +86,7 @@ QString Identity(const TDevice_VKD27S& device) {
 
 // Replaces the station's cards by the list, with the automatic backup of those it held,
 // and reads them back; the differences.
-std::vector<TDifference> WriteCards(TCommThreadLink& station, const TCardList& cards,
+std::vector<TDifference> WriteCards(IDeviceLink& station, const TCardList& cards,
                                     const QString& model, int n, QTextStream& err) {
   TCtlProgress progress(err, QStringLiteral("station %1 cards").arg(n));
   RestoreCardList(station, cards, CardBackupFolder(), model, progress.Progress());
@@ -96,10 +97,12 @@ std::vector<TDifference> WriteCards(TCommThreadLink& station, const TCardList& c
 }
 
 // Writes and verifies the linked station; the end of its line: "done" or what failed.
-QString ProvisionStation(TCommThreadLink& station, const TProvisionWork& work, int n,
+QString ProvisionStation(TCommThreadLink& link, const TProvisionWork& work, int n,
                          QString& identity, QTextStream& err) {
   const TDevice_VKD27S& file = work.File;
   const TDownloadPlan& plan = work.Plan;
+  // One station from its identity to its cards: another that answers meanwhile ends it.
+  TSameStationLink station(link);
   try {
     TDevice_VKD27S info;
     ReadDeviceInfo(station, info);

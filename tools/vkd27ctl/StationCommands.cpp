@@ -12,6 +12,7 @@
 #include "ops/AccessOps.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
+#include "ops/SameStation.h"
 #include "ops/Upload.h"
 
 namespace {
@@ -80,7 +81,8 @@ int RunUploadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& ou
   try {
     {
       TCtlProgress progress(err, QStringLiteral("upload"));
-      UploadAll(station, device, lists, progress.Progress());
+      TSameStationLink same(station);
+      UploadAll(same, device, lists, progress.Progress());
       progress.Done();
     }
     device.SaveToFile(file);
@@ -116,7 +118,8 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
   TDownloadOutcome outcome;
   try {
     TCtlProgress progress(err, QStringLiteral("download"));
-    outcome = RunDownload(station, device, plan, progress.Progress());
+    TSameStationLink same(station);
+    outcome = RunDownload(same, device, plan, progress.Progress());
     progress.Done();
   } catch (const EVkdError& e) {
     return Report(e, err);
