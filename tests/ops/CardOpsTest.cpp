@@ -32,12 +32,14 @@ void SeedCards(TSimStation& s, int count) {
   }
 }
 
-// Frame numbers of the read requests.
+// Frame numbers of the read requests; a frame read again at once (its reply came too late
+// on a loaded machine) counts once.
 std::vector<int> FrameNumbers(const std::vector<QByteArray>& payloads) {
   std::vector<int> out;
   for (const QByteArray& p : payloads) {
     out.push_back(static_cast<quint8>(p.at(1)) - 0x30);
   }
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
@@ -127,9 +129,7 @@ TEST_P(CardOpsTest, ReadFramesEndAtTheCountOrAtTheLastFrame) {
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Cards.Count(), c.Cards);
     EXPECT_EQ(store->Partial(), c.Phantom > 0) << "a read short of the count says so";
-    std::vector<int> frames = FrameNumbers(PayloadsOf(0xC1));
-    // A frame whose reply came too late on a loaded machine is read once more.
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    const std::vector<int> frames = FrameNumbers(PayloadsOf(0xC1));
     ASSERT_EQ(static_cast<int>(frames.size()), c.Frames);
     for (int n = 0; n < c.Frames; ++n) {
       EXPECT_EQ(frames[n], n);
