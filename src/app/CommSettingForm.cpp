@@ -160,7 +160,8 @@ void TCommSettingForm::ShowServerFacts(const QString& name) {
   }
   FLabel_PortFacts->setText(QStringLiteral("%1: %2").arg(
       LangText("Label_PortDevice"),
-      LangText(address.Kind == EPortKind::Rfc2217 ? "APP_PortServerRfc2217" : "APP_PortServerRaw")));
+      LangText(address.Kind == EPortKind::Rfc2217 ? "APP_PortServerRfc2217"
+                                                  : "APP_PortServerRaw")));
 }
 
 void TCommSettingForm::FillPortList() {
@@ -224,8 +225,8 @@ void TCommSettingForm::Btn_OKClick() {
   TChoice choice;
   if (!ReadChoice(choice)) {
     const QString text = FEdit_ComPort->currentText();
-    ShowError(LangText(IsNetworkPortName(text) ? "APP_PortBadAddress" : "APP_NotASerialPort")
-                  .arg(text));
+    ShowError(
+        LangText(IsNetworkPortName(text) ? "APP_PortBadAddress" : "APP_NotASerialPort").arg(text));
     return;
   }
   if (choice.DevicePath.isEmpty()) {

@@ -149,11 +149,14 @@ void TMainForm::SwitchLanguage(const QString& code) {
     return;
   }
   SetCurLanguageIndex(index);
-  LoadCurrentLanguage();
+  const QString damaged = LoadCurrentLanguage();
   ApplyLanguage();
   FDefDeviceWorkFrame->ApplyLanguage();
   MarkLanguage(index);
   SaveConfig();
+  if (!damaged.isEmpty()) {
+    ShowError(damaged);
+  }
 }
 
 void TMainForm::QuerySaveDevice() {

@@ -15,8 +15,10 @@ TFileDialogOptions AccessDialog(const char* titleKey) {
 
 }  // namespace
 
-QString AskOpenCardFile() {
-  return MessageBoxes().OpenFileName(AccessDialog("Title_Open"));
+QString AskOpenCardFile(const QString& proposed) {
+  TFileDialogOptions options = AccessDialog("Title_Open");
+  options.FileName = proposed;
+  return MessageBoxes().OpenFileName(options);
 }
 
 QString AskSaveCardFile() {

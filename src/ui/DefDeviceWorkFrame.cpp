@@ -136,6 +136,7 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   click(FAccess.Btn_DeleteAccess, &TDefDeviceWorkFrame::Btn_DeleteAccessClick);
   click(FAccess.Btn_ViewCard, &TDefDeviceWorkFrame::Btn_ViewCardClick);
   click(FAccess.Btn_ClearCard, &TDefDeviceWorkFrame::Btn_ClearCardClick);
+  click(FAccess.Btn_RestoreBackup, &TDefDeviceWorkFrame::Btn_RestoreBackupClick);
   click(FAccess.Btn_SettingManangerCard, &TDefDeviceWorkFrame::Btn_SettingManangerCardClick);
   SafeConnect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
     // Shown after the grid has finished with the refused edit.

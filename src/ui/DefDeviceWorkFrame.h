@@ -100,6 +100,7 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void Btn_DeleteAccessClick();
   void Btn_ViewCardClick();
   void Btn_ClearCardClick();
+  void Btn_RestoreBackupClick();
   void Btn_SettingManangerCardClick();
 
  private:
@@ -147,6 +148,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void CheckDeviceLinked();
   void CheckAccessSupport();
   // Every card of the station, read with the bar and tip; none without access control.
+  // Shows the card list file and, after OK, replaces the station's cards with it.
+  void RestoreCardFile(const QString& file);
   std::optional<TCardStore> UploadCards();
   enum class TCardListMode { View, Delete, Download };
   // The card view dialog; true when it was closed with OK.

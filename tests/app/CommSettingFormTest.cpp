@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TTypedPort{15, nullptr, true, 15, ""},  // outside the list, kept
                       TTypedPort{1, "com7", true, 7, ""},
                       TTypedPort{2, "/dev/ttyUSB7", true, 2, "/dev/ttyUSB7"},
-                      TTypedPort{2, "banana", false, 2, ""}, TTypedPort{2, "COM0", false, 2, ""}));
+                      TTypedPort{2, "banana", false, 2, ""}, TTypedPort{2, "COM0", false, 2, ""},
+                      TTypedPort{2, "rfc2217://gw.local:7000", true, 2, "rfc2217://gw.local:7000"},
+                      TTypedPort{2, "tcp://gw.local", false, 2, ""}));
 
 // Search asks the ports side by side and selects the one where a station answers.
 TEST_F(CommSettingFormTest, SearchSelectsThePortWhereAStationAnswers) {

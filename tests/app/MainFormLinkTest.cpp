@@ -21,6 +21,7 @@
 #include "app/ViewLogForm.h"
 #include "common/Tick.h"
 #include "lang/LanguageStr.h"
+#include "support/SerialServer.h"
 #include "ui/DefDeviceWorkFrame.h"
 
 namespace {
@@ -92,6 +93,18 @@ TEST_F(MainFormLinkTest, NoPortBlinksBothPanelsAndSaysWhy) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ComPanel()->ImageIndex() != before; }, 1500));
   ASSERT_TRUE(QTest::qWaitFor([&] { return ComPanel()->ImageIndex() == siPortClosed; }, 1500));
   EXPECT_EQ(ComPanel()->Text(), LangText("APP_Com"));
+}
+
+TEST_F(MainFormLinkTest, ASerialServerThatRefusesIsShownMissingWithTheReason) {
+  const QString port = QStringLiteral("tcp://127.0.0.1:%1").arg(FreeLoopbackPort());
+  SetComDevicePath(port);
+  StartWindow();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ComPanel()->toolTip().contains(QStringLiteral("refused the connection")); },
+      kLinkWaitMs))
+      << ComPanel()->toolTip().toStdString();
+  EXPECT_TRUE(ComPanel()->toolTip().startsWith(port));
+  EXPECT_TRUE(Blinking("ComUnlinkTimer"));
 }
 
 TEST_F(MainFormLinkTest, PanelsFollowTheStationComingAndGoing) {

@@ -101,6 +101,38 @@ TEST_F(MainFormTest, SwitchingLanguageRetextsEveryCaptionAndRewritesTheSettings)
   EXPECT_EQ(dialog.Btn_Cancel()->text(), ShippedText("DEU", "Btn_Cancel"));
 }
 
+// An empty or binary language file would leave every caption empty, the language menu too.
+TEST_F(MainFormTest, DamagedLanguageFileIsRefusedAndEnglishKeepsTheMenuUsable) {
+  Ship({QStringLiteral("DEU")});
+  const std::pair<const char*, QByteArray> damaged[] = {
+      {"Language.FRA", QByteArray()},
+      {"Language.ITA", QByteArray("\x7F"
+                                  "ELF\0\0\x01=\xFF\n",
+                                  11)}};
+  for (const auto& [name, bytes] : damaged) {
+    QFile file(AppFile(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  WriteConfig("<Root><ComPort PortNum=\"1\"/><Language Language=\"FRA\"/></Root>");
+  const QStringList errors = StartUpSettings(QString());
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(AppFile("Language.FRA"))))
+      << errors[0].toStdString();
+  const auto form = std::make_unique<TMainForm>();
+  const auto* menu = form->findChild<QMenu*>(QStringLiteral("MM_Setting_Language"));
+  EXPECT_EQ(menu->title(), ShippedText("ENU", "Label_MM_Setting_Language"));
+
+  Item(*form, "MM_Setting_Language_Italian")->trigger();
+  ASSERT_FALSE(FBoxes.Shown.isEmpty());
+  EXPECT_TRUE(FBoxes.Shown.last().Text.contains("Language.ITA"))
+      << FBoxes.Shown.last().Text.toStdString();
+  EXPECT_EQ(menu->title(), ShippedText("ENU", "Label_MM_Setting_Language"));
+
+  Item(*form, "MM_Setting_Language_German")->trigger();
+  EXPECT_EQ(menu->title(), ShippedText("DEU", "Label_MM_Setting_Language"));
+}
+
 TEST_F(MainFormTest, ComSettingOkStoresThePortAndCancelWritesNothing) {
   const auto form = Start();
   OnNextDialog<TCommSettingForm>([](TCommSettingForm* dialog) {
