@@ -367,18 +367,10 @@ void TAccessFilePage::AppendCard(const QString& cardNo, const QString& userCode)
 }
 
 void TAccessFilePage::ShowRowError(const QString& message, bool duplicate) {
-  // A refused row is met again by every path that posts it (the editor's commit, the move to
-  // another row, the focus leaving): one box per user action is enough.
-  if (FRowErrorShown) {
-    return;
-  }
-  FRowErrorShown = true;
   ShowError(message);
   if (duplicate) {
     FocusCardNoCell();
   }
-  QMetaObject::invokeMethod(
-      this, [this] { FRowErrorShown = false; }, Qt::QueuedConnection);
 }
 
 void TAccessFilePage::FollowCursor() {

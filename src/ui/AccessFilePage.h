@@ -152,7 +152,6 @@ class TAccessFilePage : public QObject {
   int FPagerIndex = -1;
   bool FLeaveAsked = false;
   bool FEatPagerClick = false;
-  bool FRowErrorShown = false;
 
   QString FCurrAccessFile;
   // What the grid does not show of the list's file, kept for its next save: the master cards

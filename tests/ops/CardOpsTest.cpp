@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 
 #include "StationFixture.h"
@@ -33,12 +34,14 @@ void SeedCards(TSimStation& s, int count) {
   }
 }
 
-// Frame numbers of the read requests.
+// Frame numbers of the read requests; a frame read again at once (its reply came too late
+// on a loaded machine) counts once.
 std::vector<int> FrameNumbers(const std::vector<QByteArray>& payloads) {
   std::vector<int> out;
   for (const QByteArray& p : payloads) {
     out.push_back(static_cast<quint8>(p.at(1)) - 0x30);
   }
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

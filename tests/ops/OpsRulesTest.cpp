@@ -22,6 +22,7 @@ TAdvParams ValidAdvParams() {
   p.Unlockcode1 = "1234";
   p.Unlockcode2 = "5678";
   p.InputMode = "22232222";
+  p.ToneVoluem = 8;
   return p;
 }
 
@@ -80,7 +81,7 @@ TEST(NoMinusOneIndex, AnIndexFromAFileThatNamesNoItemIsNeverSent) {
   FakeLink link;
   TAdvParams p = ValidAdvParams();
   p.ToneSelect = -1;
-  EXPECT_THROW(DownloadAdvParams(link, p), EEncodeError);
+  EXPECT_THROW(DownloadAdvParams(link, p), EDeviceOpError);
   EXPECT_TRUE(link.Sent.empty());
 }
 

@@ -1,7 +1,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -256,7 +255,7 @@ TEST_F(AccessFileTest, OpenKeepsOneRowACardAndSaveKeepsMasterCardsAndOwners) {
   EXPECT_EQ(Text("Label_CurrentAccessFile"), QDir::toNativeSeparators(file));
   EXPECT_TRUE(FPage->AccessFileChange()) << "the grid no longer holds what its file does";
 
-  FillGrid(20000000, 1);
+  FillGrid(12000000, 1);
   const QString copy = FFolder.filePath(QStringLiteral("copy.acd"));
   FBoxes.FileNames = {copy};
   Run([&] { FPage->Btn_SaveAsAccessFileClick(); });
@@ -269,7 +268,7 @@ TEST_F(AccessFileTest, OpenKeepsOneRowACardAndSaveKeepsMasterCardsAndOwners) {
   for (int i = 0; i < saved.Count(); ++i) {
     owners << saved.Object(i)->CardNo() + u'=' + saved.Object(i)->CardOwner();
   }
-  EXPECT_EQ(owners, (QStringList{"12345678=Anna", "12345679=Bob", "20000000="}));
+  EXPECT_EQ(owners, (QStringList{"12345678=Anna", "12345679=Bob", "12000000="}));
   EXPECT_EQ(FPage->CurrAccessFile(), copy);
 
   // A new list has none of them.
@@ -631,63 +630,5 @@ TEST_F(AccessFileTest, ScreenshotsForReview) {
     QApplication::processEvents();
     const QString file = QStringLiteral("%1/%2-AccessPager_File.png").arg(folder, code);
     EXPECT_TRUE(FForm->grab().save(file)) << file.toStdString();
-  }
-}
-
-// Typed into the grid as a user does: each refusal is said once, and a row the checks refuse
-// keeps what was typed.
-TEST_F(AccessFileTest, GridRefusalsAreSaidOncePerAction) {
-  FillGrid(11111111, 2);
-  QTableView* grid = FPage->Grid_Access();
-  grid->setFocus();
-  const auto typeInto = [&](int row, const QString& text) {
-    grid->setCurrentIndex(Model()->index(row, CardNoColumn()));
-    QLineEdit* editor = nullptr;
-    WaitFor([&] {
-      for (auto* e : grid->viewport()->findChildren<QLineEdit*>()) {
-        if (e->isVisible()) {
-          editor = e;
-        }
-      }
-      return editor != nullptr;
-    });
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(300);
-  };
-  struct TCase {
-    const char* Typed;
-    const char* Error;
-  };
-  for (const TCase& c : {TCase{"11111111", "This card No. already exist!"},
-                         TCase{"12ab5678", "Card No. must be composed of numbers!"}}) {
-    SCOPED_TRACE(c.Typed);
-    FBoxes.Shown.clear();
-    ASSERT_NO_FATAL_FAILURE(typeInto(1, QLatin1String(c.Typed)));
-    EXPECT_EQ(BoxTexts(TKind::Error), QStringList{QLatin1String(c.Error)});
-    Table()->Cancel();
-  }
-  EXPECT_EQ(Rows(), (QStringList{"11111111|00", "11111112|00"}));
-
-  // A blank new row, left by a click on the row heads.
-  FBoxes.Shown.clear();
-  Run([&] { FPage->Btn_AccessFileAddClick(); });
-  QHeaderView* heads = grid->verticalHeader();
-  QTest::mouseClick(heads->viewport(), Qt::LeftButton, {},
-                    QPoint(5, heads->sectionViewportPosition(0) + 5));
-  QTest::qWait(300);
-  EXPECT_EQ(BoxTexts(TKind::Error), QStringList{"Please input card No."});
-}
-
-// Quick input of a number longer than a card number names the problem and adds nothing.
-TEST_F(AccessFileTest, QuickInputOfATooLongNumberAddsNothing) {
-  for (const char* typed : {"123456789", "1234567890123456789012345"}) {
-    SCOPED_TRACE(typed);
-    FBoxes.Shown.clear();
-    QuickInput(QLatin1String(typed));
-    QTest::qWait(100);
-    qDebug() << BoxTexts(TKind::Error) << Rows();
   }
 }

@@ -249,9 +249,9 @@ TEST_F(DeviceFileTest, ValuesOutsideTheStationsLimitsAreNamedAndNeverSent) {
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened[0].startsWith(LangText("APP_FileValuesOutsideLimits")));
   EXPECT_TRUE(
-      opened[0].endsWith(QStringLiteral("\nMonitor Timing: -1 is outside 6 to 600\n"
-                                        "Mon Unlock: 7 is outside 0 to 3\n"
-                                        "Block Name: 200 characters, at most 20")))
+      opened[0].endsWith(QStringLiteral("\nBlock Name: 200 characters, at most 20\n"
+                                        "Monitor Timing: -1 is outside 6 to 600\n"
+                                        "Mon Unlock: 7 is outside 0 to 3")))
       << opened[0].toStdString();
 
   FBoxes.Shown.clear();

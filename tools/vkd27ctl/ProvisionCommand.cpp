@@ -12,6 +12,7 @@
 #include "DownloadRun.h"
 #include "common/Errors.h"
 #include "ops/CardBackup.h"
+#include "ops/CardListCheck.h"
 #include "ops/CardOps.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
@@ -155,6 +156,8 @@ int RunProvisionCommand(TCtlLink& link, const TCtlOptions& options, QTextStream&
     try {
       QString add, del;
       work.Cards = TDevice_VKD27S::LoadCardList(cards, add, del);
+      // Refused once here rather than at every station after its link came up.
+      CheckCardListForStation(*work.Cards);
     } catch (const EVkdError& e) {
       err << "vkd27ctl: " << cards << ": " << e.Message() << '\n';
       return kCtlFailure;
