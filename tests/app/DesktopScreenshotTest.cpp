@@ -1,5 +1,6 @@
 // Pictures of the About and Com Setting dialogs for a person to look at: set
 // VKD_SCREENSHOT_DIR to a folder and run this test; without it the test is skipped.
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
