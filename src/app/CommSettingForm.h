@@ -52,6 +52,7 @@ class TCommSettingForm final : public TBaseBoxForm {
   // The device the chosen or typed port stands for; empty when the text names none.
   QString SelectedDevice() const;
   void ShowPortFacts();
+  void ShowSearchState(const QString& text);
 
   QLabel* FLabel_ComPort;
   QComboBox* FEdit_ComPort;
