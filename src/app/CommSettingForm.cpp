@@ -16,6 +16,7 @@
 #include "app/SerialDeviceList.h"
 #include "app/Settings.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "link/SerialPortFacts.h"
 #include "link/SerialPortName.h"
@@ -70,10 +71,11 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   FillPortList();
   SelectStoredPort();
   FEdit_BaudRate->setValue(ComBaudRate());
-  connect(FEdit_ComPort, &QComboBox::currentIndexChanged, this, &TCommSettingForm::ShowPortFacts);
-  connect(FBtn_Search, &QPushButton::clicked, this, &TCommSettingForm::Btn_SearchClick);
-  connect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
-          &TCommSettingForm::ShowPortFacts);
+  SafeConnect(FEdit_ComPort, &QComboBox::currentIndexChanged, this,
+              &TCommSettingForm::ShowPortFacts);
+  SafeConnect(FBtn_Search, &QPushButton::clicked, this, &TCommSettingForm::Btn_SearchClick);
+  SafeConnect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
+              &TCommSettingForm::ShowPortFacts);
   ApplyLanguage();
 }
 
@@ -109,6 +111,10 @@ QString TCommSettingForm::SelectedDevice() const {
 }
 
 void TCommSettingForm::ShowPortFacts() {
+  if (const QString text = FEdit_ComPort->currentText().trimmed(); IsNetworkPortName(text)) {
+    ShowServerFacts(text);
+    return;
+  }
   const QString device = SelectedDevice();
   if (device.isEmpty()) {
     FLabel_PortFacts->clear();
@@ -144,6 +150,17 @@ void TCommSettingForm::ShowPortFacts() {
                                   : facts.Held ? "APP_PortHeld"
                                                : "APP_PortFree"));
   FLabel_PortFacts->setText(lines.join(u'\n'));
+}
+
+void TCommSettingForm::ShowServerFacts(const QString& name) {
+  const TPortAddress address = ParsePortName(name);
+  if (!address.Valid) {
+    FLabel_PortFacts->setText(LangText("APP_PortBadAddress").arg(name));
+    return;
+  }
+  FLabel_PortFacts->setText(QStringLiteral("%1: %2").arg(
+      LangText("Label_PortDevice"),
+      LangText(address.Kind == EPortKind::Rfc2217 ? "APP_PortServerRfc2217" : "APP_PortServerRaw")));
 }
 
 void TCommSettingForm::FillPortList() {
@@ -189,6 +206,13 @@ bool TCommSettingForm::ReadChoice(TChoice& choice) const {
     choice.PortNum = match.captured(1).toInt();
     return true;
   }
+  if (IsNetworkPortName(text)) {
+    if (!ParsePortName(text).Valid) {
+      return false;
+    }
+    choice.DevicePath = text;
+    return true;
+  }
   if (text.startsWith(u'/') && text.size() > 1) {
     choice.DevicePath = text;
     return true;
@@ -199,7 +223,9 @@ bool TCommSettingForm::ReadChoice(TChoice& choice) const {
 void TCommSettingForm::Btn_OKClick() {
   TChoice choice;
   if (!ReadChoice(choice)) {
-    ShowError(LangText("APP_NotASerialPort").arg(FEdit_ComPort->currentText()));
+    const QString text = FEdit_ComPort->currentText();
+    ShowError(LangText(IsNetworkPortName(text) ? "APP_PortBadAddress" : "APP_NotASerialPort")
+                  .arg(text));
     return;
   }
   if (choice.DevicePath.isEmpty()) {

@@ -12,7 +12,8 @@ class QPushButton;
 class QSpinBox;
 
 // The serial port dialog. Edit_ComPort lists COM1 to COM12 with the device each stands for,
-// then the serial devices present; a device path may also be typed. OK stores the choice in
+// then the serial devices present; a device path or a serial server (tcp://HOST:PORT,
+// rfc2217://HOST:PORT) may also be typed. OK stores the choice in
 // the port settings (the caller writes Config.xml); Cancel changes nothing. Below the list
 // stand the facts of the chosen device: its stable name, USB identity, whether this user may
 // open it (and how to mend it when not) and whether another program holds it.
@@ -44,7 +45,7 @@ class TCommSettingForm final : public TBaseBoxForm {
  private:
   struct TChoice {
     int PortNum = 0;     // 1 and up when a COM number was chosen
-    QString DevicePath;  // when a device was chosen by path
+    QString DevicePath;  // when a device was chosen by path, or a serial server by name
   };
   void FillPortList();
   void SelectStoredPort();
@@ -53,6 +54,7 @@ class TCommSettingForm final : public TBaseBoxForm {
   QString SelectedDevice() const;
   void ShowPortFacts();
   void ShowSearchState(const QString& text);
+  void ShowServerFacts(const QString& name);
 
   QLabel* FLabel_ComPort;
   QComboBox* FEdit_ComPort;

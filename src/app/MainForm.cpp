@@ -18,6 +18,7 @@
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -157,8 +158,18 @@ void TMainForm::SwitchLanguage(const QString& code) {
 
 void TMainForm::QuerySaveDevice() {
   FDefDeviceWorkFrame->QuerySaveAccessFile();
-  if (FDefDeviceWorkFrame->DataChanged() && ConfirmYesNo(LangText("APP_ConfirmFileSave"))) {
-    FDefDeviceWorkFrame->Save();
+  if (!FDefDeviceWorkFrame->DataChanged()) {
+    return;
+  }
+  // Cancel (and Escape) keeps everything as it is, as the card list's question does.
+  switch (ConfirmYesNoCancel(LangText("APP_ConfirmFileSave"))) {
+    case TConfirmResult::Yes:
+      FDefDeviceWorkFrame->Save();
+      return;
+    case TConfirmResult::No:
+      return;
+    case TConfirmResult::Cancel:
+      Abort();
   }
 }
 
@@ -205,13 +216,13 @@ void TMainForm::FormShow() {
   });
   // Some window managers (and a display without one) never activate a new window; the link
   // must start all the same, so the first show starts it too. Starting it is idempotent.
-  QTimer::singleShot(0, this, &TMainForm::FormActivate);
+  QTimer::singleShot(0, this, Guarded([this] { FormActivate(); }));
 }
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    FormActivate();
+    RunGuarded([this] { FormActivate(); });
   }
 }
 
@@ -223,11 +234,9 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery()) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  bool close = false;
+  RunGuarded([this, &close] { close = FormCloseQuery(); });
+  event->setAccepted(close);
 }
 
 bool TMainForm::FormCloseQuery() {

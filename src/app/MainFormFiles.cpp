@@ -17,6 +17,7 @@
 #include "gui/Abort.h"
 #include "gui/MessageBoxes.h"
 #include "gui/RecentFiles.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -85,12 +86,12 @@ void TMainForm::OpenPendingFile() {
   }
   // A file handed over while the station is talked to or a dialog is open waits for them.
   if (ExchangeRunning() || QApplication::activeModalWidget() != nullptr) {
-    QTimer::singleShot(kPendingFileRetryMs, this, &TMainForm::OpenPendingFile);
+    QTimer::singleShot(kPendingFileRetryMs, this, Guarded([this] { OpenPendingFile(); }));
     return;
   }
   const QString file = std::exchange(FPendingFile, QString());
   // From the event loop: the caller may be a socket or a drop still in progress.
-  QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
+  QTimer::singleShot(0, this, Guarded([this, file] { OpenFile(file); }));
 }
 
 void TMainForm::TakeFileFromOtherStart(const QString& path) {
@@ -113,11 +114,11 @@ void TMainForm::dropEvent(QDropEvent* event) {
   }
   event->acceptProposedAction();
   // Not inside the drop: the program the file came from waits until it returns.
-  QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
+  QTimer::singleShot(0, this, Guarded([this, file] { OpenFile(file); }));
 }
 
 void TMainForm::BuildRecentMenu(QMenu* recent) {
-  connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(recent); });
+  SafeConnect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(recent); });
   FillRecentMenu(recent);
 }
 
@@ -133,13 +134,13 @@ void TMainForm::FillRecentMenu(QMenu* recent) {
     action->setObjectName(QStringLiteral("MM_File_Recent%1").arg(number));
     action->setToolTip(file);
     action->setStatusTip(file);
-    connect(action, &QAction::triggered, this, [this, file] { OpenFile(file); });
+    SafeConnect(action, &QAction::triggered, this, [this, file] { OpenFile(file); });
   }
   recent->addSeparator();
   QAction* clear = recent->addAction(LangText("Label_MM_File_RecentClear"));
   clear->setObjectName(QStringLiteral("MM_File_RecentClear"));
   clear->setEnabled(!files.isEmpty());
-  connect(clear, &QAction::triggered, this, [] { ClearRecentFiles(); });
+  SafeConnect(clear, &QAction::triggered, this, [] { ClearRecentFiles(); });
 }
 
 void TMainForm::MM_Help_AboutClick() {

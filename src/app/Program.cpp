@@ -16,6 +16,7 @@
 #include "gui/AppPath.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "gui/VkdApplication.h"
 #include "lang/LanguageStr.h"
 #include "lang/LocaleLanguageCode.h"
@@ -95,8 +96,8 @@ int RunProgram(TVkdApplication& app) {
   instance.Listen();  // without it, later starts run on their own, as they always could
   TSplashForm splash;
   TMainForm mainForm(&splash);
-  QObject::connect(&instance, &TSingleInstance::FileReceived, &mainForm,
-                   &TMainForm::TakeFileFromOtherStart);
+  SafeConnect(&instance, &TSingleInstance::FileReceived, &mainForm,
+              &TMainForm::TakeFileFromOtherStart);
   mainForm.show();
   if (!options.OpenFile.isEmpty()) {
     mainForm.OpenFileWhenShown(options.OpenFile);

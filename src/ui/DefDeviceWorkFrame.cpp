@@ -18,6 +18,7 @@
 #include "gui/Abort.h"
 #include "gui/AppPath.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
 #include "report/ReportStamp.h"
@@ -119,7 +120,7 @@ void TDefDeviceWorkFrame::BuildBottomBar(QWidget* parent) {
 
 void TDefDeviceWorkFrame::ConnectHandlers() {
   const auto click = [this](QPushButton* button, void (TDefDeviceWorkFrame::*handler)()) {
-    connect(button, &QPushButton::clicked, this, handler);
+    SafeConnect(button, &QPushButton::clicked, this, handler);
   };
   click(FBtn_Upload, &TDefDeviceWorkFrame::Btn_UploadClick);
   click(FInfo.Btn_ClearTags, &TDefDeviceWorkFrame::Btn_ClearTagsClick);
@@ -136,17 +137,17 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   click(FAccess.Btn_ViewCard, &TDefDeviceWorkFrame::Btn_ViewCardClick);
   click(FAccess.Btn_ClearCard, &TDefDeviceWorkFrame::Btn_ClearCardClick);
   click(FAccess.Btn_SettingManangerCard, &TDefDeviceWorkFrame::Btn_SettingManangerCardClick);
-  connect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
+  SafeConnect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
     // Shown after the grid has finished with the refused edit.
-    QMetaObject::invokeMethod(
-        this, [message] { ShowError(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, Guarded([message] { ShowError(message); }),
+                              Qt::QueuedConnection);
   });
-  connect(FWorkPage, &QTabWidget::currentChanged, this, &TDefDeviceWorkFrame::WorkPageChange);
+  SafeConnect(FWorkPage, &QTabWidget::currentChanged, this, &TDefDeviceWorkFrame::WorkPageChange);
   // Every change of an editor, by the user or by the frame filling it, marks the data
   // changed; grid edits do not.
   const auto changed = [this] { SetChanged(); };
-  connect(FInfo.Edit_ProjectName, &QLineEdit::textChanged, this, changed);
-  connect(FInfo.Edit_DeviceName, &QLineEdit::textChanged, this, changed);
+  SafeConnect(FInfo.Edit_ProjectName, &QLineEdit::textChanged, this, changed);
+  SafeConnect(FInfo.Edit_DeviceName, &QLineEdit::textChanged, this, changed);
   FParam.OnChange(this, changed);
   FAdvance.OnChange(this, changed);
 }

@@ -12,6 +12,7 @@
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
+#include "ui/LimitText.h"
 #include "ui/WorkFrameHost.h"
 
 namespace {
@@ -66,6 +67,9 @@ void TDefDeviceWorkFrame::OpenDeviceFile(const QString& file) {
   } catch (const EVkdError& error) {
     FileFailed(error);
   }
+  // The pages hold values within the station's limits: say which of the file's they changed,
+  // before they could be downloaded as something the user did not mean.
+  const auto outside = DeviceLimitProblems(*FDevice);
   FFileModel = FDevice->Model();
   ShowDevInfo();
   ShowParams();
@@ -74,6 +78,10 @@ void TDefDeviceWorkFrame::OpenDeviceFile(const QString& file) {
   ShowTitle(file);
   FDataChanged = false;
   AddRecentFile(file);
+  if (!outside.empty()) {
+    ShowError(LangText("APP_FileValuesOutsideLimits") + QStringLiteral("\n\n") +
+              LimitProblemsText(outside));
+  }
   ReportRoomTableNotice();
 }
 

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 
 namespace {
@@ -72,7 +73,7 @@ void AddButtonRow(QBoxLayout* row, QWidget* parent, QObject* receiver,
                   const std::vector<TButtonAction>& actions) {
   for (const auto& [name, handler] : actions) {
     QPushButton* button = NamedButton(name, parent);
-    QObject::connect(button, &QPushButton::clicked, receiver, handler);
+    SafeConnect(button, &QPushButton::clicked, receiver, handler);
     row->addWidget(button);
   }
 }

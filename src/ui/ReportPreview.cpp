@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 
 namespace {
@@ -54,13 +55,13 @@ std::unique_ptr<QPrintPreviewDialog> MakeReportPreviewDialog(const TReport& repo
   dialog->setObjectName(QStringLiteral("ReportPreview"));
   dialog->setWindowTitle(LangText("APP_PrintPreview") + QStringLiteral(" - ") + report.Title);
   SizePreviewToScreen(*dialog);
-  QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [report](QPrinter* target) { PaintReport(report, *target); });
+  SafeConnect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
+              [report](QPrinter* target) { PaintReport(report, *target); });
   if (auto* bar = dialog->findChild<QToolBar*>()) {
     bar->addSeparator();
     QAction* save = bar->addAction(LangText("APP_SaveAsPdf"));
     save->setObjectName(QStringLiteral("Act_SaveAsPdf"));
-    QObject::connect(save, &QAction::triggered, dialog.get(), [report] { AskAndSavePdf(report); });
+    SafeConnect(save, &QAction::triggered, dialog.get(), [report] { AskAndSavePdf(report); });
   }
   return dialog;
 }

@@ -43,6 +43,7 @@ TRoomCsvTexts CsvTexts() {
   texts.RowRefused =
       QString(LangText("APP_CsvLine")).replace(QStringLiteral("%d"), QStringLiteral("%1")) +
       QStringLiteral(": %2");
+  texts.NamedTwice = LangText("APP_CsvColumnTwice");
   texts.Reason = ErrorText;
   return texts;
 }

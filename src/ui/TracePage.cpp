@@ -12,12 +12,14 @@
 #include "data/DatasetTableModel.h"
 #include "data/MySimpleADODataset.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/BusTrace.h"
 #include "ops/TableExport.h"
 #include "ui/ExportDialog.h"
 #include "ui/PageWidgets.h"
 #include "ui/ReportPreview.h"
+#include "ui/TraceTimeField.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ TTracePage::TTracePage(QWidget* page, IBusLink& link)
   FTimer = new QTimer(this);
   FTimer->setObjectName(QStringLiteral("TraceTimer"));
   FTimer->setInterval(kTraceIntervalMs);
-  connect(FTimer, &QTimer::timeout, this, &TTracePage::TraceTimerTimer);
+  SafeConnect(FTimer, &QTimer::timeout, this, &TTracePage::TraceTimerTimer);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
@@ -49,7 +51,7 @@ TTracePage::~TTracePage() = default;
 
 void TTracePage::BuildTable() {
   FNo = FQuery->AddField<TIntegerField>(QStringLiteral("No"));
-  FTraceTime = FQuery->AddField<TField>(QStringLiteral("TraceTime"), TFieldType::ftTime);
+  FTraceTime = FQuery->AddField<TTraceTimeField>(QStringLiteral("TraceTime"));
   FTransSucc = FQuery->AddField<TWideStringField>(QStringLiteral("TransSucc"), 20);
   FSrcAddr = FQuery->AddField<TWideStringField>(QStringLiteral("SrcAddr"), 4);
   FDestAddr = FQuery->AddField<TWideStringField>(QStringLiteral("DestAddr"), 4);
@@ -188,6 +190,7 @@ void TTracePage::Btn_ClearTraceClick() {
   }
   FQuery->CreateDataSet();
   FTextPool.clear();
+  FTraceTime->Restart();
 }
 
 QString TTracePage::Pooled(const QString& text) {
@@ -234,7 +237,7 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
       // cost time on a busy bus.
       const QSignalBlocker quiet(FQuery);
       FNo->SetAsInteger(FQuery->RecordCount() + 1);
-      FTraceTime->SetValue(record->CmdTime());
+      FTraceTime->SetTime(record->CmdTime());
       FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? FSuccessText : FTestText);
       FSrcAddr->SetAsString(Pooled(record->SrcAddr()));
       FDestAddr->SetAsString(Pooled(record->DestAddr()));
@@ -259,8 +262,8 @@ TReport TTracePage::TraceReport() const {
   report.RowCount = FQuery->RecordCount();
   report.Row = [this](int row) {
     std::vector<TReportCell> cells;
-    for (const TField* field :
-         {FNo, FTraceTime, FTransSucc, FSrcAddr, FDestAddr, FTransCode, FTransData}) {
+    for (const TField* field : std::initializer_list<const TField*>{
+             FNo, FTraceTime, FTransSucc, FSrcAddr, FDestAddr, FTransCode, FTransData}) {
       cells.push_back({field->DisplayTextOf(FQuery->RowValue(row, field->Index())), {}});
     }
     return cells;
@@ -269,11 +272,10 @@ TReport TTracePage::TraceReport() const {
 }
 
 QByteArray TTracePage::TraceExport() const {
-  // The long time format shows whole seconds, and a trace has many rows in each: the text of
-  // a second is made once.
-  auto timeText = [field = FTraceTime, second = -2,
+  // A trace has many rows in each second (or millisecond): the text of one is made once.
+  auto timeText = [field = FTraceTime, unit = FTraceTime->Millis() ? 1 : 1000, second = -2,
                    text = QString()](const QVariant& value) mutable {
-    const int at = value.isNull() ? -1 : value.toTime().msecsSinceStartOfDay() / 1000;
+    const int at = value.isNull() ? -1 : value.toTime().msecsSinceStartOfDay() / unit;
     if (at != second) {
       second = at;
       text = field->DisplayTextOf(value);

@@ -14,6 +14,7 @@ class QWidget;
 class IBusLink;
 class TDatasetTableModel;
 class TField;
+class TTraceTimeField;
 class TMySimpleADODataset;
 
 // The Trace page: the bus traffic the door station reports while a trace runs, one row per
@@ -64,7 +65,7 @@ class TTracePage : public QObject {
   IBusLink& FLink;
   TMySimpleADODataset* FQuery;
   TField* FNo = nullptr;
-  TField* FTraceTime = nullptr;
+  TTraceTimeField* FTraceTime = nullptr;
   TField* FTransSucc = nullptr;
   TField* FSrcAddr = nullptr;
   TField* FDestAddr = nullptr;

@@ -1,6 +1,7 @@
 // The Trace page against a simulated station: the drain, the buttons, the stop and export.
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include "WorkFrameFixture.h"
 #include "protocol/FrameCodec.h"
 #include "ui/TracePage.h"
+#include "ui/TraceTimeField.h"
 
 namespace {
 
@@ -167,7 +169,11 @@ TEST_F(TracePageTest, ExportWritesTheCaptionsAndOneLinePerRow) {
   const QList<QByteArray> cells = lines[2].split('\t');
   ASSERT_EQ(cells.size(), 7);
   EXPECT_EQ(cells[0], "2");
-  EXPECT_FALSE(cells[1].isEmpty());
+  // Two records within a second: the time of day with milliseconds, and no zone.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+                  .match(QString::fromLatin1(cells[1]))
+                  .hasMatch())
+      << cells[1].toStdString();
   EXPECT_EQ(cells.mid(2), QList<QByteArray>({"Test", "06", "21", "A2", "1122\r"}));
   EXPECT_TRUE(lines[3].isEmpty());
 }
@@ -232,4 +238,28 @@ TEST_F(TracePageTest, StationLostDuringATraceEndsItOnceAndKeepsTheRows) {
   EXPECT_FALSE(StopEnabled());
   EXPECT_FALSE(FForm->CommThread()->Tracing());
   EXPECT_FALSE(Page().TraceTimer()->isActive());
+}
+
+TEST(TraceTime, TheLocalesTimeOfDayWithoutAZoneAndWithMillisecondsWhenAsked) {
+  struct TCase {
+    const char* Locale;
+    const char* Whole;
+    const char* Millis;
+  };
+  const TCase cases[] = {
+      {"en_US", "2:03:05 PM", "2:03:05.250 PM"},
+      {"de_DE", "14:03:05", "14:03:05,250"},
+      {"C", "14:03:05", "14:03:05.250"},
+  };
+  const QTime at(14, 3, 5, 250);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Locale);
+    const QLocale locale(QLatin1String(c.Locale));
+    for (const bool millis : {false, true}) {
+      // Newer locale data puts a narrow space before the day half.
+      const QString text =
+          locale.toString(at, TraceTimeFormat(locale, millis)).replace(QChar(0x202F), u' ');
+      EXPECT_EQ(text, QLatin1String(millis ? c.Millis : c.Whole));
+    }
+  }
 }

@@ -146,7 +146,9 @@ const QList<TCtlCommand>& CtlCommands() {
        QStringLiteral("ports [DEVICE...]"),
        QStringLiteral("List the serial devices of this computer, or the ones given: stable\n"
                       "by-id name, USB identity, whether this user may open it (with the\n"
-                      "command that mends it when not) and whether another program holds it."),
+                      "command that mends it when not) and whether another program holds it.\n"
+                      "A serial server given as tcp://HOST:PORT or rfc2217://HOST:PORT is\n"
+                      "checked as a name only, never connected to."),
        0,
        -1,
        {},
@@ -282,8 +284,9 @@ QString CtlUsage() {
       "Talks to a VKD27S door station through a serial port and an RS485 adapter.\n"
       "\n"
       "Options:\n"
-      "  --port N|PATH  serial port: a number n for COMn (/dev/ttyS(n-1)) or a device path;\n"
-      "                 default 1\n"
+      "  --port N|PATH  serial port: a number n for COMn (/dev/ttyS(n-1)) or a device path,\n"
+      "                 or a serial server: tcp://HOST:PORT passes the bytes as they are,\n"
+      "                 rfc2217://HOST:PORT sets the line over Telnet (RFC 2217); default 1\n"
       "  --json         print results as JSON\n"
       "  --log FILE     write the communication log to FILE\n"
       "  -h, --help     show this help\n"
