@@ -6,6 +6,7 @@
 #include "WorkFrameFixture.h"
 #include "device/Device_VKD27S.h"
 #include "gui/ApplicationTitle.h"
+#include "lang/LanguageStr.h"
 
 namespace {
 
