@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
   const QString port = QString::fromUtf8(sim.readLine()).trimmed();
   TGoAlongBoxes boxes(folder.path());
   SetMessageBoxes(&boxes);
+  SetComDevicePath(port);  // written into the new settings file
   StartUpSettings(QStringLiteral("ENU"));
-  SetComDevicePath(port);
 
   const double startMiB = ResidentMiB();
   {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFormLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,8 +64,12 @@ TAboutForm::TAboutForm(QWidget* owner) : TBaseBoxForm(owner) {
   for (size_t i = 0; i < std::size(kRows); ++i) {
     AddRow(rows, ContentPanel(), kRows[i], values[i]);
   }
+  layout->addStretch(1);
   Btn_Cancel()->setVisible(false);
+  setMinimumWidth(560);  // the folders read best on one line each
   ApplyLanguage();
+  // The wrapping labels would size the box for a narrow width; size it for its own.
+  resize(minimumWidth(), QWidget::layout()->totalHeightForWidth(minimumWidth()));
 }
 
 void TAboutForm::ApplyLanguage() {

@@ -290,8 +290,7 @@ void TCommSettingForm::Btn_SearchClick() {
   FBtn_Search->setEnabled(false);
   Btn_OK()->setEnabled(false);
   while (search.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-    FLabel_SearchState->setText(
-        LangText("APP_SearchingStation").arg(done.load()).arg(ports.size()));
+    ShowSearchState(LangText("APP_SearchingStation").arg(done.load()).arg(ports.size()));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   const std::vector<TPortProbe> probes = search.get();
@@ -306,9 +305,16 @@ void TCommSettingForm::Btn_SearchClick() {
         FEdit_ComPort->setEditText(probe.Port);
       }
       ShowPortFacts();
-      FLabel_SearchState->setText(LangText("APP_StationFoundOn").arg(probe.Model, probe.Port));
+      ShowSearchState(LangText("APP_StationFoundOn").arg(probe.Model, probe.Port));
       return;
     }
   }
-  FLabel_SearchState->setText(LangText("APP_NoStationFound").arg(ports.size()));
+  ShowSearchState(LangText("APP_NoStationFound").arg(ports.size()));
+}
+
+void TCommSettingForm::ShowSearchState(const QString& text) {
+  if (FLabel_SearchState->text() != text) {
+    FLabel_SearchState->setText(text);
+    adjustSize();  // a wrapped line more must not run over the facts above it
+  }
 }

@@ -53,6 +53,7 @@ class TCommSettingForm final : public TBaseBoxForm {
   // The device the chosen or typed port stands for; empty when the text names none.
   QString SelectedDevice() const;
   void ShowPortFacts();
+  void ShowSearchState(const QString& text);
   void ShowServerFacts(const QString& name);
 
   QLabel* FLabel_ComPort;

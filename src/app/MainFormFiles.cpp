@@ -2,6 +2,7 @@
 // start, a drop, the recently used files; and Help > About.
 
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -18,9 +19,12 @@
 #include "gui/RecentFiles.h"
 #include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
+#include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
 
 namespace {
+
+constexpr int kPendingFileRetryMs = 300;
 
 enum class TFileKind { Unknown, Device, Cards };
 
@@ -77,11 +81,17 @@ void TMainForm::OpenFileWhenShown(const QString& path) {
 }
 
 void TMainForm::OpenPendingFile() {
-  const QString file = std::exchange(FPendingFile, QString());
-  if (!file.isEmpty()) {
-    // From the event loop: the caller may be a socket or a drop still in progress.
-    QTimer::singleShot(0, this, Guarded([this, file] { OpenFile(file); }));
+  if (FPendingFile.isEmpty()) {
+    return;
   }
+  // A file handed over while the station is talked to or a dialog is open waits for them.
+  if (ExchangeRunning() || QApplication::activeModalWidget() != nullptr) {
+    QTimer::singleShot(kPendingFileRetryMs, this, Guarded([this] { OpenPendingFile(); }));
+    return;
+  }
+  const QString file = std::exchange(FPendingFile, QString());
+  // From the event loop: the caller may be a socket or a drop still in progress.
+  QTimer::singleShot(0, this, Guarded([this, file] { OpenFile(file); }));
 }
 
 void TMainForm::TakeFileFromOtherStart(const QString& path) {

@@ -65,16 +65,14 @@ bool TSingleInstance::Listen() {
   if (path.isEmpty()) {
     return false;
   }
-  if (FServer->listen(path)) {
-    return true;
-  }
-  // A socket left by a program that crashed: nobody answers on it.
+  // Asked first: listening with access options would put a new socket over the running
+  // program's.
   QLocalSocket probe;
   probe.connectToServer(path);
   if (probe.waitForConnected(500)) {
     return false;
   }
-  QLocalServer::removeServer(path);
+  QLocalServer::removeServer(path);  // left by a program that ended without closing it
   return FServer->listen(path);
 }
 

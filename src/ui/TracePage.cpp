@@ -206,7 +206,9 @@ QString TTracePage::Pooled(const QString& text) {
 
 void TTracePage::TraceTimerTimer() {
   if (!FLink.Linked()) {
-    EndLostTrace();
+    if (FTimer->isActive() || StopPending()) {
+      EndLostTrace();  // once: it ends the trace
+    }
     return;
   }
   AppendRecords(FLink.TakeTraceItems());

@@ -17,7 +17,7 @@ class TScriptedBoxes final : public IMessageBoxes {
     TKind Kind;
     QString Title;
     QString Text;  // a file dialog's proposed file or folder
-    QString Filter;
+    QString Filter = {};
   };
 
   TScriptedBoxes() : FPrevious(SetMessageBoxes(this)) {}

@@ -49,8 +49,8 @@ TEST_F(WorkFrameTest, BusPagesScreenshotsForReview) {
   WaitFor([&] { return trace.Query_Trace()->RecordCount() >= 30; });
   Run([&] { trace.Btn_StopTraceClick(); });
 
-  Ship({QStringLiteral("DEU")});
-  for (const QString& code : {QStringLiteral("ENU"), QStringLiteral("DEU")}) {
+  Ship({QStringLiteral("DEU"), QStringLiteral("RUS")});
+  for (const QString& code : {QStringLiteral("ENU"), QStringLiteral("DEU"), QStringLiteral("RUS")}) {
     FForm->SwitchLanguage(code);
     for (const int page : {kPageDebug, kPageTrace}) {
       FFrame->WorkPage()->setCurrentIndex(page);

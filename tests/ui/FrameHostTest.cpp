@@ -82,5 +82,6 @@ TEST_F(FrameHostTest, UploadsThroughTheHostsLinkAndNamesTheFileInItsTitle) {
   const QString file = FFolder.filePath(QStringLiteral("gate.ddx"));
   FBoxes.FileNames = {file};
   FFrame->SaveAs();
-  EXPECT_EQ(FHost.Titles, QStringList{MakeApplicationTitle(file)});
+  // The frame names its untitled device when its texts are applied, then the file.
+  EXPECT_EQ(FHost.Titles, (QStringList{UnnamedApplicationTitle(), MakeApplicationTitle(file)}));
 }

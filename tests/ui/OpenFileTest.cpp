@@ -38,7 +38,8 @@ class OpenFileTest : public WorkFrameTest {
       auto card = std::make_unique<TCardItem>();
       card->SetCardNo(QLatin1String(number));
       card->SetUserCode(QStringLiteral("05"));
-      cards.Add(card->CardNo(), std::move(card));
+      const QString name = card->CardNo();
+      cards.Add(name, std::move(card));
     }
     const QString path = AppFile(name);
     TDevice_VKD27S::SaveCardList(cards, QString(), QString(), path);

@@ -88,8 +88,11 @@ class TextFitTest : public WorkFrameTest {
 TEST_F(TextFitTest, EveryGridAndLabelFitsInEveryLanguage) {
   QStringList codes;
   for (const TLanguageRow& row : LanguageTable()) {
-    codes << row.Code;
+    if (QFile::exists(ShippedLanguageFile(row.Code))) {
+      codes << row.Code;
+    }
   }
+  ASSERT_EQ(codes.size(), 10);
   Ship(codes);
   FSim->SetTraceRate(0);
   FSim->WithStation([&](TSimStation& s) {
