@@ -15,6 +15,7 @@
 #include "gui/AppPath.h"
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
+#include "lang/LanguageTable.h"
 #include "link/CommLog.h"
 #include "link/SerialPortName.h"
 #include "protocol/ParamCommands.h"
@@ -38,6 +39,13 @@ QString PortTip(const TRS485CommThread* thread) {
   const QString reason =
       PortErrorText(thread != nullptr ? thread->PortError() : EPortError::None, device);
   return reason.isEmpty() ? device : reason;
+}
+
+// The guide in the current language, the English one where that language has none.
+QString HelpDocumentPath() {
+  const QString own =
+      AppPath() + QStringLiteral("QXConfig_VKD27_%1.pdf").arg(GetCurLanguageCode().toUpper());
+  return QFileInfo(own).isFile() ? own : AppPath() + QStringLiteral("QXConfig_VKD27.pdf");
 }
 
 }  // namespace
@@ -154,7 +162,7 @@ void TMainForm::ShowComSetting() {
 }
 
 void TMainForm::MM_Help_ContentClick() {
-  const QString document = AppPath() + QStringLiteral("QXConfig_VKD27.pdf");
+  const QString document = HelpDocumentPath();
   if (QFileInfo(document).isFile() && !QDesktopServices::openUrl(QUrl::fromLocalFile(document))) {
     ShowError(LangText("APP_NoHelpViewer") + QStringLiteral("\n\n") +
               QDir::toNativeSeparators(document));
