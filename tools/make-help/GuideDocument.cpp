@@ -174,6 +174,11 @@ int PageOf(const QTextDocument& document, const QTextBlock& block) {
   if (layout->lineCount() > 0) {
     y += layout->lineAt(0).y();
   }
+  // A table cell's block lies in the table's coordinates: its page is the table's.
+  QTextFrame* frame = QTextCursor(block).currentFrame();
+  if (frame != document.rootFrame()) {
+    y = document.documentLayout()->frameBoundingRect(frame).top();
+  }
   return static_cast<int>(std::floor((y + 0.5) / document.pageSize().height()));
 }
 
