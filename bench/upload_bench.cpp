@@ -1,5 +1,7 @@
 // Time of a whole Upload from a version "1" station with a full-sized configuration, against
-// the time the bytes need on the wire at the bus speed plus the station's turnarounds.
+// the time the bytes need on the wire at the bus speed plus the station's turnarounds: over
+// the local port, then through a real serial server (ser2net, when installed) on loopback,
+// raw and over Telnet, and raw behind 50 ms of round trip.
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include "ops/CommThreadLink.h"
 #include "ops/Upload.h"
 #include "protocol/RoomTableCommands.h"
+#include "support/SerialServer.h"
 
 namespace {
 
@@ -68,41 +71,39 @@ TRun RunOnce(TDoorStationSim& sim, TRS485CommThread& thread, IDeviceLink& link) 
   return run;
 }
 
-}  // namespace
+// The median of runs Upload runs, printed under title.
+void Measure(const char* title, int runs, TDoorStationSim& sim, TRS485CommThread& thread,
+             IDeviceLink& link) {
+  std::printf("%s\n", title);
+  Measure("local port", runs, sim, thread, link);
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  TSimOptions options;
-  options.Baud = kBaud;
-  options.TurnaroundMs = kTurnaroundMs;
-  options.ParamVer = '1';
-  TBenchBus bus(options);
-  if (!bus.Start([](TSimStation& s) { Seed(s); })) {
-    return 1;
+  if (!TSer2Net::Available()) {
+    std::printf("ser2net is not installed: no serial server figures\n");
+    return 0;
   }
-  TDoorStationSim& sim = bus.Sim();
-  TRS485CommThread& thread = bus.Thread();
-  TCommThreadLink& link = bus.Link();
-
-  std::printf(
-      "Upload of a version \"1\" station: %d room table entries, %d tones, %d languages,\n"
-      "%u bit/s, %d ms turnaround\n",
-      kRoomEntries, kTones, kLanguages, kBaud, kTurnaroundMs);
-  std::vector<TRun> results;
-  for (int i = 0; i < runs; ++i) {
-    const TRun run = RunOnce(sim, thread, link);
-    std::printf(
-        "run %d: %.3f s, %lld bytes on the wire, %d turnarounds, bound %.3f s, ratio %.3f\n", i + 1,
-        run.Seconds, static_cast<long long>(run.Bytes), run.Turnarounds, run.BoundSeconds,
-        run.Seconds / run.BoundSeconds);
-    results.push_back(run);
+  // The serial server opens the station's terminal itself: the local link lets go first.
+  thread.requestInterruption();
+  thread.wait();
+  const struct {
+    TSer2Net::EMode Mode;
+    const char* Title;
+  } servers[] = {{TSer2Net::EMode::Raw, "serial server, raw TCP on loopback"},
+                 {TSer2Net::EMode::Rfc2217, "serial server, RFC 2217 on loopback"}};
+  bool ok = true;
+  for (const auto& s : servers) {
+    TSer2Net server;
+    QString error;
+    if (!server.Start(sim.PortPath(), s.Mode, &error)) {
+      std::fprintf(stderr, "%s\n", qPrintable(error));
+      return 1;
+    }
+    ok = MeasureOver(server.PortName(), s.Title, runs, sim) && ok;
+    if (s.Mode == TSer2Net::EMode::Raw) {
+      TDelayRelay relay(server.Port(), 25);
+      ok = MeasureOver(QStringLiteral("tcp://127.0.0.1:%1").arg(relay.Port()),
+                       "serial server, raw TCP behind 50 ms of round trip", 1, sim) &&
+           ok;
+    }
   }
-  std::sort(results.begin(), results.end(), [](const TRun& a, const TRun& b) {
-    return a.Seconds / a.BoundSeconds < b.Seconds / b.BoundSeconds;
-  });
-  const TRun& median = results[results.size() / 2];
-  std::printf("median: %.3f s against a wire-time bound of %.3f s: ratio %.3f (target below 1.2)\n",
-              median.Seconds, median.BoundSeconds, median.Seconds / median.BoundSeconds);
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -14,6 +14,9 @@ configure_file(${CMAKE_SOURCE_DIR}/res/desktop/${VKD_APP_ID}.metainfo.xml.in
 install(FILES ${vkd_generated}/${VKD_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/res/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The device files and card lists as file types of their own, so that they open here.
+install(FILES ${CMAKE_SOURCE_DIR}/res/mime/${VKD_APP_ID}.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # Programs the build runs to make its files. A leak check would only stop the build.
 set(vkd_run_tool ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0)
@@ -44,12 +47,14 @@ if(VKD_HELP2MAN AND VKD_GZIP)
       continue()
     endif()
     set(page ${vkd_generated}/${program}.1)
+    # Examples, exit status, files and related pages that the help does not give.
+    set(extra ${CMAKE_SOURCE_DIR}/res/man/${program}.h2m)
     # The help follows the user's language; the pages are written in English.
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${vkd_run_tool} LC_ALL=C.UTF-8 ${VKD_HELP2MAN} --no-info --section=1 --name=${summary}
-              --output=${page} $<TARGET_FILE:${program}>
+              --include=${extra} --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${VKD_GZIP} -9nf ${page}
-      DEPENDS ${program} VERBATIM)
+      DEPENDS ${program} ${extra} VERBATIM)
     list(APPEND vkd_man_pages ${page}.gz)
   endforeach()
   add_custom_target(vkd_man_pages ALL DEPENDS ${vkd_man_pages})

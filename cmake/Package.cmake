@@ -19,6 +19,12 @@ if(VKD_GZIP)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/res/debian/copyright DESTINATION ${vkd_doc_dir})
 
+# The installed programs carry no notes of the compiler that made them.
+foreach(program vkd27-config vkd27ctl vkd27-sim)
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")")
+endforeach()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vkd27-config)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -33,6 +39,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VKD_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Help > Content and the reports saved as PDF want a viewer.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS pdf-viewer)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The first line is the synopsis; Debian wants the rest indented, which CPack does.

@@ -38,9 +38,37 @@ for file in usr/share/vkd27-config/Language.DEU usr/share/vkd27-config/Splash.pn
 done
 bash -n "$root/usr/share/bash-completion/completions/vkd27ctl"
 
+echo "== file types"
+mime=$scratch/mime
+mkdir -p "$mime/packages"
+cp "$root/usr/share/mime/packages/org.vkd27.config.xml" "$mime/packages/"
+update-mime-database "$mime"
+for type in application/x-vkd27-device application/x-vkd27-cards; do
+  grep -q "^$type\$" "$mime/types" || fail "the file type $type is not known"
+  icon=usr/share/icons/hicolor/scalable/mimetypes/${type//\//-}.svg
+  [[ -f $root/$icon ]] || fail "$icon is missing"
+done
+
+echo "== manual pages"
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
+  [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
+done
+ctlpage=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man1/vkd27ctl.1.gz" 2>/dev/null)
+for section in SYNOPSIS EXAMPLES "EXIT STATUS" FILES "SEE ALSO"; do
+  grep -q "^$section" <<<"$ctlpage" || fail "vkd27ctl.1 has no $section section"
+done
+
 echo "== programs"
 export QT_QPA_PLATFORM=offscreen
 bin=$root/usr/bin
+echo "== hardening"
+for program in vkd27-config vkd27ctl vkd27-sim; do
+  readelf -d "$bin/$program" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program is not bound now"
+  readelf -l "$bin/$program" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  readelf --dyn-syms "$bin/$program" | grep -q __stack_chk_fail || fail "$program has no stack protector"
+  if readelf -S "$bin/$program" | grep -q '\.comment'; then fail "$program carries .comment"; fi
+done
 for program in vkd27-config vkd27ctl vkd27-sim; do
   out=$("$bin/$program" --version)
   echo "$out"

@@ -11,10 +11,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils
   clang libclang-rt-14-dev
+  # the Telnet layer of serial servers (RFC 2217), and a real serial server for the tests
+  libtelnet-dev ser2net
 )
 if [[ "${1:-}" == "--package" ]]; then
   # manual pages, package build and checks, icon pictures (scripts/render-icons.sh)
-  packages+=(help2man dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin)
+  packages+=(help2man dpkg-dev fakeroot lintian desktop-file-utils appstream librsvg2-bin shared-mime-info man-db binutils)
 fi
 
 missing=()

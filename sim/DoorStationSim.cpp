@@ -468,6 +468,26 @@ bool TDoorStationSim::Return(QString* error) {
   return ok;
 }
 
+bool TDoorStationSim::ReturnAs(const TSimStation& next, QString* error) {
+  WithStation([&](TSimStation& s) {
+    s = next;
+    return 0;
+  });
+  return Return(error);
+}
+
+TSimStation TDoorStationSim::AnotherStation() {
+  return WithStation([](const TSimStation& s) {
+    TSimStation other;
+    other.Model = s.Model;
+    other.ParamVer = s.ParamVer;
+    other.HardwareVersion = s.HardwareVersion;
+    other.SoftwareVersion = s.SoftwareVersion;
+    other.Serial = QByteArray::number(s.Serial.toLongLong() + 100);
+    return other;
+  });
+}
+
 bool TDoorStationSim::Present() {
   bool open = false;
   RunOnSimThread([&] { open = FPort.IsOpen(); });

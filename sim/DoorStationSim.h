@@ -86,6 +86,11 @@ class TDoorStationSim {
   void SetTraceRate(double perSecond);
   void Vanish();                          // closes the line as an unplugged adapter would
   bool Return(QString* error = nullptr);  // back on the same link path
+  // Back on the same link path as another station: the memory becomes next's.
+  bool ReturnAs(const TSimStation& next, QString* error = nullptr);
+  // A station of the same model, layout and firmware in factory state, whose serial number
+  // differs within the digits its identity reply carries.
+  TSimStation AnotherStation();
   bool Present();                         // the line is open
 
   // Station-side events.

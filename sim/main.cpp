@@ -13,6 +13,9 @@
 
 namespace {
 
+// How long the line stays closed while one station is swapped for another.
+constexpr int kSwapAwayMs = 500;
+
 struct TIntOption {
   QCommandLineOption Option;
   int Value(const QCommandLineParser& parser, int fallback) const {
@@ -126,6 +129,12 @@ int main(int argc, char** argv) {
   const TIntOption returnAt{{QStringLiteral("return-at"),
                              QStringLiteral("Open it again this many ms after start."),
                              QStringLiteral("ms")}};
+  const TIntOption swapAt{{QStringLiteral("swap-at"),
+                           QStringLiteral("Close the line this many ms after start and open it "
+                                          "half a second later as another station of the same "
+                                          "model and firmware (factory state, another serial "
+                                          "number)."),
+                           QStringLiteral("ms")}};
   const QCommandLineOption ignoreWrite(
       QStringLiteral("ignore-write"),
       QStringLiteral("Acknowledge writes of this device file attribute (MonTime, DeviceName, "
@@ -168,7 +177,8 @@ int main(int argc, char** argv) {
                      refuse,
                      noProbe,
                      vanishAt.Option,
-                     returnAt.Option});
+                     returnAt.Option,
+                     swapAt.Option});
   parser.process(app);
 
   QTextStream err(stderr);
@@ -250,6 +260,19 @@ int main(int argc, char** argv) {
       } else {
         err << "vkd27-sim: " << reason << Qt::endl;
       }
+    });
+  }
+  if (const int at = swapAt.Value(parser, -1); at >= 0) {
+    QTimer::singleShot(at, &app, [&sim, &app, &err] {
+      sim.Vanish();
+      QTimer::singleShot(kSwapAwayMs, &app, [&sim, &err] {
+        QString reason;
+        if (sim.ReturnAs(sim.AnotherStation(), &reason)) {
+          QTextStream(stdout) << sim.PortPath() << Qt::endl;
+        } else {
+          err << "vkd27-sim: " << reason << Qt::endl;
+        }
+      });
     });
   }
   const int status = app.exec();

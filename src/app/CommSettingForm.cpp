@@ -1,19 +1,26 @@
 #include "app/CommSettingForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <atomic>
+#include <chrono>
+#include <future>
 
 #include "app/SerialDeviceList.h"
 #include "app/Settings.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "link/SerialPortFacts.h"
 #include "link/SerialPortName.h"
+#include "ops/StationFinder.h"
 
 TCommSettingForm::TCommSettingForm(QWidget* owner)
     : TBaseBoxForm(owner),
@@ -21,7 +28,10 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
       FEdit_ComPort(new QComboBox(ContentPanel())),
       FLabel_BaudRate(new QLabel(QStringLiteral("Baud Rate"), ContentPanel())),
       FEdit_BaudRate(new QSpinBox(ContentPanel())),
-      FLabel_PortFacts(new QLabel(ContentPanel())) {
+      FLabel_PortFacts(new QLabel(ContentPanel())),
+      FBtn_Search(new QPushButton(ContentPanel())),
+      FLabel_SearchState(new QLabel(ContentPanel())),
+      FSearchPorts(FreeSerialPorts) {
   setObjectName(QStringLiteral("CommSettingForm"));
   setWindowTitle(QStringLiteral("Com Setting"));
   FLabel_ComPort->setObjectName(QStringLiteral("Label_ComPort"));
@@ -49,16 +59,23 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   FLabel_PortFacts->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the fix can be copied
   FLabel_PortFacts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(FLabel_PortFacts, 2, 1);
+  FBtn_Search->setObjectName(QStringLiteral("Btn_Search"));
+  layout->addWidget(FBtn_Search, 0, 2);
+  FLabel_SearchState->setObjectName(QStringLiteral("Label_SearchState"));
+  FLabel_SearchState->setWordWrap(true);
+  layout->addWidget(FLabel_SearchState, 3, 1, 1, 2);
   layout->setColumnStretch(1, 1);
-  layout->setRowStretch(3, 1);
+  layout->setRowStretch(4, 1);
   setMinimumSize(460, 126);  // by-id paths are long
 
   FillPortList();
   SelectStoredPort();
   FEdit_BaudRate->setValue(ComBaudRate());
-  connect(FEdit_ComPort, &QComboBox::currentIndexChanged, this, &TCommSettingForm::ShowPortFacts);
-  connect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
-          &TCommSettingForm::ShowPortFacts);
+  SafeConnect(FEdit_ComPort, &QComboBox::currentIndexChanged, this,
+              &TCommSettingForm::ShowPortFacts);
+  SafeConnect(FBtn_Search, &QPushButton::clicked, this, &TCommSettingForm::Btn_SearchClick);
+  SafeConnect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
+              &TCommSettingForm::ShowPortFacts);
   ApplyLanguage();
 }
 
@@ -80,6 +97,7 @@ void TCommSettingForm::ApplyLanguage() {
   TBaseBoxForm::ApplyLanguage();
   FLabel_ComPort->setText(LangText("Label_ComPort"));
   FLabel_BaudRate->setText(LangText("Label_BaudRate"));
+  FBtn_Search->setText(LangText("Btn_Search"));
   setWindowTitle(LangText("Title_ComSetting"));
   ShowPortFacts();
 }
@@ -93,6 +111,10 @@ QString TCommSettingForm::SelectedDevice() const {
 }
 
 void TCommSettingForm::ShowPortFacts() {
+  if (const QString text = FEdit_ComPort->currentText().trimmed(); IsNetworkPortName(text)) {
+    ShowServerFacts(text);
+    return;
+  }
   const QString device = SelectedDevice();
   if (device.isEmpty()) {
     FLabel_PortFacts->clear();
@@ -128,6 +150,17 @@ void TCommSettingForm::ShowPortFacts() {
                                   : facts.Held ? "APP_PortHeld"
                                                : "APP_PortFree"));
   FLabel_PortFacts->setText(lines.join(u'\n'));
+}
+
+void TCommSettingForm::ShowServerFacts(const QString& name) {
+  const TPortAddress address = ParsePortName(name);
+  if (!address.Valid) {
+    FLabel_PortFacts->setText(LangText("APP_PortBadAddress").arg(name));
+    return;
+  }
+  FLabel_PortFacts->setText(QStringLiteral("%1: %2").arg(
+      LangText("Label_PortDevice"),
+      LangText(address.Kind == EPortKind::Rfc2217 ? "APP_PortServerRfc2217" : "APP_PortServerRaw")));
 }
 
 void TCommSettingForm::FillPortList() {
@@ -173,6 +206,13 @@ bool TCommSettingForm::ReadChoice(TChoice& choice) const {
     choice.PortNum = match.captured(1).toInt();
     return true;
   }
+  if (IsNetworkPortName(text)) {
+    if (!ParsePortName(text).Valid) {
+      return false;
+    }
+    choice.DevicePath = text;
+    return true;
+  }
   if (text.startsWith(u'/') && text.size() > 1) {
     choice.DevicePath = text;
     return true;
@@ -183,7 +223,9 @@ bool TCommSettingForm::ReadChoice(TChoice& choice) const {
 void TCommSettingForm::Btn_OKClick() {
   TChoice choice;
   if (!ReadChoice(choice)) {
-    ShowError(LangText("APP_NotASerialPort").arg(FEdit_ComPort->currentText()));
+    const QString text = FEdit_ComPort->currentText();
+    ShowError(LangText(IsNetworkPortName(text) ? "APP_PortBadAddress" : "APP_NotASerialPort")
+                  .arg(text));
     return;
   }
   if (choice.DevicePath.isEmpty()) {
@@ -192,4 +234,38 @@ void TCommSettingForm::Btn_OKClick() {
   SetComDevicePath(choice.DevicePath);
   SetComBaudRate(FEdit_BaudRate->value());
   accept();
+}
+
+void TCommSettingForm::Btn_SearchClick() {
+  const QStringList ports = FSearchPorts();
+  std::atomic<int> done{0};
+  // The ports are asked on a thread of their own; the dialog keeps painting meanwhile and
+  // takes no input, which waits until the search is over.
+  auto search = std::async(std::launch::async, [&] {
+    return FindStations(ports, [&](int finished, int) { done = finished; });
+  });
+  FBtn_Search->setEnabled(false);
+  Btn_OK()->setEnabled(false);
+  while (search.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    FLabel_SearchState->setText(
+        LangText("APP_SearchingStation").arg(done.load()).arg(ports.size()));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  const std::vector<TPortProbe> probes = search.get();
+  FBtn_Search->setEnabled(true);
+  Btn_OK()->setEnabled(true);
+  for (const TPortProbe& probe : probes) {
+    if (!probe.Model.isEmpty()) {
+      const int index = FEdit_ComPort->findData(probe.Port);
+      if (index >= 0) {
+        FEdit_ComPort->setCurrentIndex(index);
+      } else {
+        FEdit_ComPort->setEditText(probe.Port);
+      }
+      ShowPortFacts();
+      FLabel_SearchState->setText(LangText("APP_StationFoundOn").arg(probe.Model, probe.Port));
+      return;
+    }
+  }
+  FLabel_SearchState->setText(LangText("APP_NoStationFound").arg(ports.size()));
 }

@@ -18,6 +18,7 @@
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -37,7 +38,7 @@ constexpr TCaption kMenuCaptions[] = {
     {"MM_File_Save", "Label_MM_File_Save"},       {"MM_File_SaveAs", "Label_MM_File_SaveAs"},
     {"MM_File_Exit", "Label_MM_File_Exit"},       {"MM_Setting_Com", "Label_MM_Setting_Com"},
     {"MM_File_Report", "Label_MM_File_Report"},   {"MM_Help_Content", "Label_MM_Help_Content"},
-    {"MM_Help_ViewLog", "Label_MM_Help_ViewLog"},
+    {"MM_Help_ViewLog", "Label_MM_Help_ViewLog"}, {"MM_Help_About", "Label_MM_Help_About"},
 };
 
 constexpr TCaption kSubmenuCaptions[] = {
@@ -45,6 +46,7 @@ constexpr TCaption kSubmenuCaptions[] = {
     {"MM_Setting", "Label_MM_Setting"},
     {"MM_Help", "Label_MM_Help"},
     {"MM_Setting_Language", "Label_MM_Setting_Language"},
+    {"MM_File_Recent", "Label_MM_File_Recent"},
 };
 
 }  // namespace
@@ -59,6 +61,7 @@ TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
   FBKPanel->setStyleSheet(QStringLiteral("#BKPanel { background: white; }"));
   FBKPanel->setMinimumSize(926, 608);
   setCentralWidget(FBKPanel);
+  setAcceptDrops(true);
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
@@ -155,8 +158,18 @@ void TMainForm::SwitchLanguage(const QString& code) {
 
 void TMainForm::QuerySaveDevice() {
   FDefDeviceWorkFrame->QuerySaveAccessFile();
-  if (FDefDeviceWorkFrame->DataChanged() && ConfirmYesNo(LangText("APP_ConfirmFileSave"))) {
-    FDefDeviceWorkFrame->Save();
+  if (!FDefDeviceWorkFrame->DataChanged()) {
+    return;
+  }
+  // Cancel (and Escape) keeps everything as it is, as the card list's question does.
+  switch (ConfirmYesNoCancel(LangText("APP_ConfirmFileSave"))) {
+    case TConfirmResult::Yes:
+      FDefDeviceWorkFrame->Save();
+      return;
+    case TConfirmResult::No:
+      return;
+    case TConfirmResult::Cancel:
+      Abort();
   }
 }
 
@@ -199,16 +212,17 @@ void TMainForm::FormShow() {
     if (FSplash) {
       FSplash->HideSplash();
     }
+    OpenPendingFile();  // a box about it must not hide behind the splash
   });
   // Some window managers (and a display without one) never activate a new window; the link
   // must start all the same, so the first show starts it too. Starting it is idempotent.
-  QTimer::singleShot(0, this, &TMainForm::FormActivate);
+  QTimer::singleShot(0, this, Guarded([this] { FormActivate(); }));
 }
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    FormActivate();
+    RunGuarded([this] { FormActivate(); });
   }
 }
 
@@ -220,11 +234,9 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery()) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  bool close = false;
+  RunGuarded([this, &close] { close = FormCloseQuery(); });
+  event->setAccepted(close);
 }
 
 bool TMainForm::FormCloseQuery() {

@@ -8,6 +8,8 @@
 #include "ui/WorkFrameHost.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QMenu;
 class QTimer;
@@ -48,10 +50,20 @@ class TMainForm : public QMainWindow, public IWorkFrameHost {
   // First activation starts the thread and the link supervision; later ones do nothing.
   void FormActivate();
 
+  // Opens a device file or a card list named from outside the dialogs; what cannot be
+  // opened is shown in a box.
+  void OpenFile(const QString& path);
+  // The same once the window is up and the splash gone (a file from the command line).
+  void OpenFileWhenShown(const QString& path);
+  // A later start of the program handed over this file: the window comes to the front.
+  void TakeFileFromOtherStart(const QString& path);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenus();
@@ -73,6 +85,10 @@ class TMainForm : public QMainWindow, public IWorkFrameHost {
   void MM_File_ReportClick();
   void MM_Help_ContentClick();
   void MM_Help_ViewLogClick();
+  void MM_Help_AboutClick();
+  void BuildRecentMenu(QMenu* recent);
+  void FillRecentMenu(QMenu* recent);
+  void OpenPendingFile();
   void RS485MonTimerTimer();
   void ComUnlinkTimerTimer();
   void DevUnlinkTimerTimer();
@@ -82,6 +98,7 @@ class TMainForm : public QMainWindow, public IWorkFrameHost {
   TDefDeviceWorkFrame* FDefDeviceWorkFrame = nullptr;
   QPointer<TSplashForm> FSplash;
   bool FShown = false;
+  QString FPendingFile;
   QFrame* FBKPanel = nullptr;
   TStatusPanel* FStatusPanels[3] = {};
   QTimer* FRS485MonTimer = nullptr;

@@ -14,6 +14,7 @@
 #include "app/ViewLogForm.h"
 #include "gui/AppPath.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 #include "link/CommLog.h"
@@ -57,8 +58,8 @@ void TMainForm::StartCommThread() {
   F485CommThread = std::make_unique<TRS485CommThread>(ProcessCommLog());
   F485CommThread->SetPortName(ConfiguredPort());
   F485CommThread->SetBaud(static_cast<quint32>(ComBaudRate()));
-  connect(F485CommThread.get(), &TRS485CommThread::NewDevice, this, &TMainForm::WM_NewDevice,
-          Qt::QueuedConnection);
+  SafeConnect(F485CommThread.get(), &TRS485CommThread::NewDevice, this, &TMainForm::WM_NewDevice,
+              Qt::QueuedConnection);
   F485CommThread->start();
 }
 
@@ -134,7 +135,8 @@ void TMainForm::DevUnlinkTimerTimer() {
 void TMainForm::WM_NewDevice(TModelReply modelReply) {
   // A box now could open behind the splash, which stays on top: wait until it is gone.
   if (SplashShowing()) {
-    QTimer::singleShot(kSplashPollMs, this, [this, modelReply] { WM_NewDevice(modelReply); });
+    QTimer::singleShot(kSplashPollMs, this,
+                       Guarded([this, modelReply] { WM_NewDevice(modelReply); }));
     return;
   }
   // The same six letters DeviceLinked asks for: a station of a kindred model would pass a

@@ -10,6 +10,7 @@
 #include "app/MainForm.h"
 #include "app/StatusImages.h"
 #include "app/StatusPanel.h"
+#include "gui/SafeConnect.h"
 
 namespace {
 
@@ -39,24 +40,27 @@ void TMainForm::BuildMenus() {
   bar->setObjectName(QStringLiteral("MainMenuBar"));
 
   QMenu* file = AddMenu(bar, "MM_File", QStringLiteral("&File"));
-  connect(AddAction(file, "MM_File_New", QStringLiteral("&New")), &QAction::triggered, this,
-          &TMainForm::MM_File_NewClick);
-  connect(AddAction(file, "MM_File_Open", QStringLiteral("&Open")), &QAction::triggered, this,
-          &TMainForm::MM_File_OpenClick);
-  connect(AddAction(file, "MM_File_Save", QStringLiteral("&Save")), &QAction::triggered, this,
-          &TMainForm::MM_File_SaveClick);
-  connect(AddAction(file, "MM_File_SaveAs", QStringLiteral("Save &As")), &QAction::triggered, this,
-          &TMainForm::MM_File_SaveAsClick);
+  SafeConnect(AddAction(file, "MM_File_New", QStringLiteral("&New")), &QAction::triggered, this,
+              &TMainForm::MM_File_NewClick);
+  SafeConnect(AddAction(file, "MM_File_Open", QStringLiteral("&Open")), &QAction::triggered, this,
+              &TMainForm::MM_File_OpenClick);
+  SafeConnect(AddAction(file, "MM_File_Save", QStringLiteral("&Save")), &QAction::triggered, this,
+              &TMainForm::MM_File_SaveClick);
+  SafeConnect(AddAction(file, "MM_File_SaveAs", QStringLiteral("Save &As")), &QAction::triggered,
+              this, &TMainForm::MM_File_SaveAsClick);
+  QMenu* recent = file->addMenu(QString());
+  recent->setObjectName(QStringLiteral("MM_File_Recent"));
+  BuildRecentMenu(recent);
   file->addSeparator();
-  connect(AddAction(file, "MM_File_Report", QStringLiteral("Configuration &Report...")),
-          &QAction::triggered, this, &TMainForm::MM_File_ReportClick);
+  SafeConnect(AddAction(file, "MM_File_Report", QStringLiteral("Configuration &Report...")),
+              &QAction::triggered, this, &TMainForm::MM_File_ReportClick);
   file->addSeparator();
-  connect(AddAction(file, "MM_File_Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
-          &QWidget::close);
+  SafeConnect(AddAction(file, "MM_File_Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
+              &QWidget::close);
 
   QMenu* setting = AddMenu(bar, "MM_Setting", QStringLiteral("&Setting"));
-  connect(AddAction(setting, "MM_Setting_Com", QStringLiteral("&Com Setting")), &QAction::triggered,
-          this, &TMainForm::ShowComSetting);
+  SafeConnect(AddAction(setting, "MM_Setting_Com", QStringLiteral("&Com Setting")),
+              &QAction::triggered, this, &TMainForm::ShowComSetting);
   QMenu* languages = setting->addMenu(QString());
   languages->setObjectName(QStringLiteral("MM_Setting_Language"));
   auto* languageGroup = new QActionGroup(this);
@@ -66,15 +70,18 @@ void TMainForm::BuildMenus() {
     action->setCheckable(true);
     languageGroup->addAction(action);
     const QString code = QLatin1String(item.Code);
-    connect(action, &QAction::triggered, this, [this, code] { SwitchLanguage(code); });
+    SafeConnect(action, &QAction::triggered, this, [this, code] { SwitchLanguage(code); });
   }
   languageGroup->actions().constFirst()->setChecked(true);  // English until a file says more
 
   QMenu* help = AddMenu(bar, "MM_Help", QStringLiteral("&Help"));
-  connect(AddAction(help, "MM_Help_Content", QStringLiteral("&Content")), &QAction::triggered, this,
-          &TMainForm::MM_Help_ContentClick);
-  connect(AddAction(help, "MM_Help_ViewLog", QStringLiteral("View Log")), &QAction::triggered, this,
-          &TMainForm::MM_Help_ViewLogClick);
+  SafeConnect(AddAction(help, "MM_Help_Content", QStringLiteral("&Content")), &QAction::triggered,
+              this, &TMainForm::MM_Help_ContentClick);
+  SafeConnect(AddAction(help, "MM_Help_ViewLog", QStringLiteral("View Log")), &QAction::triggered,
+              this, &TMainForm::MM_Help_ViewLogClick);
+  help->addSeparator();
+  SafeConnect(AddAction(help, "MM_Help_About", QStringLiteral("&About")), &QAction::triggered,
+              this, &TMainForm::MM_Help_AboutClick);
 }
 
 void TMainForm::BuildToolBar() {
@@ -122,7 +129,7 @@ void TMainForm::BuildTimers() {
   FRS485MonTimer = MakeTimer(this, "RS485MonTimer", 100);
   FComUnlinkTimer = MakeTimer(this, "ComUnlinkTimer", 500);
   FDevUnlinkTimer = MakeTimer(this, "DevUnlinkTimer", 500);
-  connect(FRS485MonTimer, &QTimer::timeout, this, &TMainForm::RS485MonTimerTimer);
-  connect(FComUnlinkTimer, &QTimer::timeout, this, &TMainForm::ComUnlinkTimerTimer);
-  connect(FDevUnlinkTimer, &QTimer::timeout, this, &TMainForm::DevUnlinkTimerTimer);
+  SafeConnect(FRS485MonTimer, &QTimer::timeout, this, &TMainForm::RS485MonTimerTimer);
+  SafeConnect(FComUnlinkTimer, &QTimer::timeout, this, &TMainForm::ComUnlinkTimerTimer);
+  SafeConnect(FDevUnlinkTimer, &QTimer::timeout, this, &TMainForm::DevUnlinkTimerTimer);
 }

@@ -20,6 +20,16 @@ const char* ReasonKey(EPortError error) {
       return "APP_PortSettingsRefused";
     case EPortError::Other:
       return "APP_PortCannotOpen";
+    case EPortError::BadAddress:
+      return "APP_PortBadAddress";
+    case EPortError::NameNotFound:
+      return "APP_PortNameNotFound";
+    case EPortError::Refused:
+      return "APP_PortRefused";
+    case EPortError::Unreachable:
+      return "APP_PortUnreachable";
+    case EPortError::TimedOut:
+      return "APP_PortTimedOut";
   }
   return "APP_PortCannotOpen";
 }

@@ -10,11 +10,13 @@
 #include "app/MainForm.h"
 #include "app/ProgramIcon.h"
 #include "app/ProgramOptions.h"
+#include "app/SingleInstance.h"
 #include "app/SplashForm.h"
 #include "data/FieldTexts.h"
 #include "gui/AppPath.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "gui/VkdApplication.h"
 #include "lang/LanguageStr.h"
 #include "lang/LocaleLanguageCode.h"
@@ -66,6 +68,11 @@ int RunProgram(TVkdApplication& app) {
   if (const std::optional<int> status = AnswerCommandLine(options)) {
     return *status;
   }
+  // The port can be held by one program only: a running one takes the file.
+  if (!options.OpenFile.isEmpty() && options.ScreenshotFile.isEmpty() &&
+      TSingleInstance::HandOver(options.OpenFile)) {
+    return 0;
+  }
   TVkdApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   TVkdApplication::setDesktopFileName(QStringLiteral("org.vkd27.config"));
   TVkdApplication::setWindowIcon(ProgramIcon());
@@ -79,11 +86,21 @@ int RunProgram(TVkdApplication& app) {
   if (!options.ScreenshotFile.isEmpty()) {
     TMainForm mainForm;
     mainForm.show();
+    if (!options.OpenFile.isEmpty()) {
+      mainForm.OpenFileWhenShown(options.OpenFile);
+    }
     SaveScreenshotLater(mainForm, options.ScreenshotFile);
     return app.exec();
   }
+  TSingleInstance instance;
+  instance.Listen();  // without it, later starts run on their own, as they always could
   TSplashForm splash;
   TMainForm mainForm(&splash);
+  SafeConnect(&instance, &TSingleInstance::FileReceived, &mainForm,
+              &TMainForm::TakeFileFromOtherStart);
   mainForm.show();
+  if (!options.OpenFile.isEmpty()) {
+    mainForm.OpenFileWhenShown(options.OpenFile);
+  }
   return app.exec();
 }

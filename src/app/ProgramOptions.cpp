@@ -71,6 +71,8 @@ TProgramOptions ParseProgramOptions(const QStringList& args) {
       }
     } else if (arg.startsWith(QLatin1String("--screenshot="))) {
       options.ScreenshotFile = arg.mid(13);
+    } else if (!arg.isEmpty() && !arg.startsWith(u'-') && options.OpenFile.isEmpty()) {
+      options.OpenFile = arg;
     } else {
       wrong(TProgramOptions::EError::UnknownArgument, arg);
     }
@@ -82,7 +84,7 @@ QString ProgramUsage() {
   const QString file = FileWord();
   const QString menu = QString(Text("Label_MM_Setting", "&Setting")).remove(u'&');
   return Text("APP_CmdUsage", "Usage:") +
-         QStringLiteral(" %1 [--screenshot %2]\n\n").arg(kProgram, file) +
+         QStringLiteral(" %1 [--screenshot %2] [%2]\n\n").arg(kProgram, file) +
          Wrapped(Text("APP_CmdAbout",
                       "Configures a VKD27S door station (the outdoor panel of a two-wire "
                       "apartment intercom) through a serial port and an RS485 adapter: identity, "
@@ -94,6 +96,9 @@ QString ProgramUsage() {
                           "save a picture of the main window to %1 (PNG) shortly after start, "
                           "then quit; the picture's Title is the window title")
                          .arg(file)) +
+         OptionLines(file, Text("APP_CmdOpenFileHelp",
+                                "open this device file (.ddx) or card list (.acd); when the "
+                                "program already runs, it opens the file there")) +
          OptionLines(QStringLiteral("-h, --help"),
                      Text("APP_CmdHelpHelp", "show this help and quit")) +
          OptionLines(QStringLiteral("--version"),

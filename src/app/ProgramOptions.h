@@ -12,6 +12,7 @@ struct TProgramOptions {
   bool Help = false;
   bool Version = false;
   QString ScreenshotFile;       // save a picture of the main window there, then quit
+  QString OpenFile;             // a device file or card list to open
   EError Error = EError::None;  // the first thing wrong with the command line
   QString BadArgument;          // the argument it is about
 };

@@ -7,6 +7,7 @@
 
 #include "app/SplashArt.h"
 #include "gui/AppPath.h"
+#include "gui/SafeConnect.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TSplashForm::TSplashForm(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("SplashForm"));
   FDisplayTimeOut.setSingleShot(true);
   FDisplayTimeOut.setInterval(kDisplayTimeOutMs);
-  connect(&FDisplayTimeOut, &QTimer::timeout, this, &TSplashForm::HideSplash);
+  SafeConnect(&FDisplayTimeOut, &QTimer::timeout, this, &TSplashForm::HideSplash);
   ApplyLanguage();
 }
 

@@ -1,5 +1,37 @@
 #include "device/CsvText.h"
 
+namespace {
+
+// Spreadsheet programs take a cell starting with one of these for a formula and run it.
+bool StartsFormula(const QString& cell, qsizetype at) {
+  if (at >= cell.size()) {
+    return false;
+  }
+  const QChar c = cell.at(at);
+  return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// The apostrophes at the start of a cell, when a formula character follows them.
+qsizetype FormulaMarks(const QString& cell) {
+  qsizetype marks = 0;
+  while (marks < cell.size() && cell.at(marks) == u'\'') {
+    ++marks;
+  }
+  return StartsFormula(cell, marks) ? marks : -1;
+}
+
+}  // namespace
+
+QString MarkCsvFormula(const QString& cell) {
+  // Also a cell already starting with apostrophes before a formula character gets one more,
+  // so that taking one off on import gives back exactly what was written.
+  return FormulaMarks(cell) >= 0 ? u'\'' + cell : cell;
+}
+
+QString UnmarkCsvFormula(const QString& cell) {
+  return FormulaMarks(cell) > 0 ? cell.mid(1) : cell;
+}
+
 QChar GuessCsvSeparator(const QString& text) {
   int commas = 0;
   int semicolons = 0;
@@ -75,12 +107,18 @@ std::optional<std::vector<TCsvRecord>> ParseCsv(const QString& text, QChar separ
     return std::nullopt;
   }
   endRecord();
+  for (TCsvRecord& each : records) {
+    for (QString& one : each.Cells) {
+      one = UnmarkCsvFormula(one);
+    }
+  }
   return records;
 }
 
 QString CsvRecordLine(const QStringList& cells, QChar separator) {
   QStringList out;
-  for (const QString& cell : cells) {
+  for (const QString& text : cells) {
+    const QString cell = MarkCsvFormula(text);
     const bool quote = cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') ||
                        cell.contains(u'\r') || cell.trimmed() != cell;
     out << (quote ? u'"' + QString(cell).replace(u'"', QStringLiteral("\"\"")) + u'"' : cell);

@@ -14,7 +14,7 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-enum EColumn { cAddress, cUserCode, cUserName, cRouterID, cGatewayID };
+enum EColumn { cAddress, cUserCode, cUserName, cRouterID, cGatewayID, cRoomNo };
 
 using TColumnPlaces = std::array<int, kRoomCsvColumns>;  // cell index of each column, or -1
 
@@ -28,16 +28,20 @@ bool Matches(const QStringList& captions, const QString& cell) {
   return false;
 }
 
-// The columns a head line names; none when no cell of the line is a caption.
+// The columns a head line names; none when no cell of the line is a caption. A column named
+// twice sets *twice to the second caption: which of the two is meant cannot be told.
 std::optional<TColumnPlaces> HeadPlaces(const QStringList& cells,
-                                        const TRoomCsvKnownCaptions& known) {
+                                        const TRoomCsvKnownCaptions& known, QString* twice) {
   TColumnPlaces places;
   places.fill(-1);
   bool any = false;
   for (int cell = 0; cell < cells.size(); ++cell) {
     for (int column = 0; column < kRoomCsvColumns; ++column) {
-      if (places[column] < 0 && Matches(known[column], cells.at(cell))) {
-        places[column] = cell;
+      if (Matches(known[column], cells.at(cell))) {
+        if (places[column] >= 0 && twice->isEmpty()) {
+          *twice = cells.at(cell).trimmed();
+        }
+        places[column] = places[column] >= 0 ? places[column] : cell;
         any = true;
         break;
       }
@@ -69,12 +73,14 @@ class TRowChecker {
       SetText(FFields.UserName, cells[cUserName]);
       FFields.RouterID->SetAsString(cells[cRouterID]);
       FFields.GatewayID->SetAsString(cells[cGatewayID]);
+      FFields.RoomNo->SetAsString(cells[cRoomNo]);
       auto item = std::make_unique<TNameListItem>();
       item->SetRoomAddr(FFields.RoomAddr->IsNull() ? 0 : FFields.RoomAddr->AsInteger());
       item->SetUserCode(FFields.UserCode->AsString());
       item->SetOwnerName(FFields.UserName->AsString());
       item->SetRouterID(FFields.RouterID->AsInteger());
       item->SetGatewayID(FFields.GatewayID->AsInteger());
+      item->SetRoomNo(FFields.RoomNo->AsString());
       FTable.Post();
       return item;
     } catch (...) {
@@ -99,8 +105,8 @@ class TRowChecker {
 }  // namespace
 
 TRoomCsvCaptions EnglishRoomCsvCaptions() {
-  return {QStringLiteral("Address"), QStringLiteral("User Code"), QStringLiteral("Name"),
-          QStringLiteral("Router ID"), QStringLiteral("Gateway ID")};
+  return {QStringLiteral("Address"),   QStringLiteral("User Code"),  QStringLiteral("Name"),
+          QStringLiteral("Router ID"), QStringLiteral("Gateway ID"), QStringLiteral("Room No.")};
 }
 
 QByteArray WriteRoomTableCsv(const TNameList& rows, const TRoomCsvCaptions& head, QChar separator) {
@@ -108,7 +114,7 @@ QByteArray WriteRoomTableCsv(const TNameList& rows, const TRoomCsvCaptions& head
   QString text = CsvRecordLine(QStringList(head.begin(), head.end()), separator);
   for (const auto& row : rows) {
     text += CsvRecordLine({number(row->RoomAddr()), row->UserCode(), row->OwnerName(),
-                           number(row->RouterID()), number(row->GatewayID())},
+                           number(row->RouterID()), number(row->GatewayID()), row->RoomNo()},
                           separator);
   }
   return kUtf8Bom + text.toUtf8();
@@ -130,10 +136,15 @@ TRoomCsvImport ReadRoomTableCsv(const QByteArray& data, const TRoomCsvKnownCapti
     result.Error = texts.OpenQuote.arg(openQuoteLine);
     return result;
   }
-  TColumnPlaces places{cAddress, cUserCode, cUserName, cRouterID, cGatewayID};
+  TColumnPlaces places{cAddress, cUserCode, cUserName, cRouterID, cGatewayID, cRoomNo};
   auto record = records->cbegin();
   if (record != records->cend()) {
-    if (const std::optional<TColumnPlaces> head = HeadPlaces(record->Cells, known)) {
+    QString twice;
+    if (const std::optional<TColumnPlaces> head = HeadPlaces(record->Cells, known, &twice)) {
+      if (!twice.isEmpty()) {
+        result.Error = texts.NamedTwice.arg(twice);
+        return result;
+      }
       places = *head;
       ++record;
     }

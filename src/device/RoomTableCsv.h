@@ -13,8 +13,10 @@
 // The room table as a spreadsheet file: UTF-8 with a byte order mark, a head line of the
 // column captions, one row a line.
 
-inline constexpr int kRoomCsvColumns = 5;
-// Address, User Code, User Name, Router ID, Gateway ID: the grid's columns.
+inline constexpr int kRoomCsvColumns = 6;
+// Address, User Code, User Name, Router ID, Gateway ID: the grid's columns; then the room
+// number, which only device files carry (the grid keeps it unseen). A file without it reads
+// as before.
 using TRoomCsvCaptions = std::array<QString, kRoomCsvColumns>;
 // Every caption a column may carry in a head line (any language); matched without regard
 // to case or surrounding blanks.
@@ -29,6 +31,7 @@ struct TRoomCsvTexts {
   QString OpenQuote = QStringLiteral("Line %1: a quoted field is not closed.");
   QString TooLong = QStringLiteral("Field [%1] is longer than %2 characters");
   QString RowRefused = QStringLiteral("Line %1: %2");
+  QString NamedTwice = QStringLiteral("The head line names the column \"%1\" twice.");
   std::function<QString(const EVkdError&)> Reason = [](const EVkdError& error) {
     return error.Message();
   };

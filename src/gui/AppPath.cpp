@@ -1,8 +1,6 @@
 #include "gui/AppPath.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
+#include "common/DataFolder.h"
 #include "lang/LanguageFolder.h"
 
 namespace {
@@ -36,17 +34,8 @@ bool AppInstalled() {
   return Value().Installed;
 }
 
-QString ProgramFilesFolder(const QString& programFolder, bool* installed) {
-  const QDir folder(programFolder);
-  *installed = folder.entryList({QStringLiteral("Language.*")}, QDir::Files).isEmpty();
-  if (!*installed) {
-    return folder.absolutePath();
-  }
-  return QDir::cleanPath(folder.absoluteFilePath(QStringLiteral(VKD_DATA_FROM_BIN)));
-}
-
 void InitAppPathFromProgram() {
   bool installed = false;
-  const QString folder = ProgramFilesFolder(QCoreApplication::applicationDirPath(), &installed);
+  const QString folder = ProgramDataFolder(&installed);
   SetAppPath(folder, installed);
 }

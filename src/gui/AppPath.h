@@ -14,9 +14,4 @@ void SetAppPath(const QString& folder, bool installed = false);
 // rather than beside the program. The settings file then never goes beside them.
 bool AppInstalled();
 
-// The folder of the program's files for a program in programFolder: programFolder itself
-// when the language files lie there (a build tree), else the installed data folder
-// (bin/../share/vkd27-config). installed tells which.
-QString ProgramFilesFolder(const QString& programFolder, bool* installed);
-
 void InitAppPathFromProgram();

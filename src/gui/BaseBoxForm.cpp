@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 
 namespace {
@@ -40,7 +41,7 @@ TBaseBoxForm::TBaseBoxForm(QWidget* owner)
   layout->addWidget(FContentPanel, 1);
   layout->addLayout(buttons);
 
-  connect(FBtn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+  SafeConnect(FBtn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
   connect(FBtn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

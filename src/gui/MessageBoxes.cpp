@@ -30,6 +30,14 @@ QWidget* MsgOwnerWidget() {
   return QApplication::activeWindow();
 }
 
+QString FileFilter(const char* nameKey, const QString& pattern, bool withAll) {
+  QString filter = LangText(nameKey) + QStringLiteral(" (") + pattern + QStringLiteral(")");
+  if (withAll) {
+    filter += QStringLiteral(";;") + LangText("APP_AllFiles") + QStringLiteral(" (*)");
+  }
+  return filter;
+}
+
 void ShowError(const QString& text) {
   MessageBoxes().Error(LangText("APP_ErrorTitle"), text);
 }

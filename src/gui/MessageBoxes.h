@@ -39,6 +39,10 @@ IMessageBoxes* SetMessageBoxes(IMessageBoxes* boxes);
 // The window that owns a box: the active modal dialog, else the active window, else none.
 QWidget* MsgOwnerWidget();
 
+// A file dialog filter in the current language: the type's name, its pattern in brackets;
+// withAll adds the "all files" entry.
+QString FileFilter(const char* nameKey, const QString& pattern, bool withAll);
+
 // The shared boxes; their titles are the current language's texts.
 void ShowError(const QString& text);
 [[noreturn]] void ShowErrorAndAbort(const QString& text);  // error box, then the silent abort

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "lang/LanguageStr.h"
+
 namespace {
 
 QMessageBox::StandardButton Run(QMessageBox::Icon icon, const QString& title, const QString& text,
@@ -22,7 +24,8 @@ void TQtMessageBoxes::Error(const QString& title, const QString& text) {
 }
 
 void TQtMessageBoxes::Info(const QString& text) {
-  Run(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QMessageBox::Ok);
+  // Without a title of its own the box would show the binary's name.
+  Run(QMessageBox::NoIcon, LangText("ApplicationTitle"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool TQtMessageBoxes::YesNo(const QString& title, const QString& text) {

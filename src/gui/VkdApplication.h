@@ -2,14 +2,11 @@
 
 #include <QApplication>
 
-// The application object. Every event runs through notify, so this is where a user
-// operation ends: the silent abort is dropped, and any other error that escaped an
-// operation is shown in an error box instead of ending the program.
+// The application object. Its event delivery catches nothing: Qt does not let exceptions
+// pass through it, so every handler ends its own operation inside SafeConnect's boundary.
 class TVkdApplication : public QApplication {
   Q_OBJECT
 
  public:
   TVkdApplication(int& argc, char** argv);
-
-  bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "common/DataFolder.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageStr.h"
 
@@ -21,7 +22,7 @@ void SetLanguageFolder(const QString& folder) {
 
 QString LanguageFolder() {
   if (Folder().isEmpty() && QCoreApplication::instance()) {
-    return QCoreApplication::applicationDirPath();
+    return ProgramDataFolder();
   }
   return Folder();
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The folder the language files are looked up in: the program's folder unless set.
+// The folder the language files are looked up in: the program's data folder unless set.
 void SetLanguageFolder(const QString& folder);
 QString LanguageFolder();
 

@@ -14,6 +14,8 @@ struct TCmdExecuteResult {
   bool ExecuteSucc = false;
   // Failed or timed out.
   bool ExecuteTimeOut = false;
+  // Failed unsent: a station came onto the link after the one the command was meant for.
+  bool LinkChanged = false;
   // Empty in every outcome; callers show their own messages.
   QByteArray ErrorStr;
   // The data reply frame as received (unescaped, valid), for callers that want its bytes.

@@ -4,7 +4,8 @@
 
 #include "common/Tick.h"
 
-quint64 TCommandSlot::Place(const QByteArray& frame, int timeoutMs, bool wantReturn) {
+quint64 TCommandSlot::Place(const QByteArray& frame, int timeoutMs, bool wantReturn,
+                            quint64 forLink) {
   return Update([&](TCommandCache& c) {
     c.CacheState = ccsPlaced;
     c.CommandStr = frame;
@@ -12,6 +13,8 @@ quint64 TCommandSlot::Place(const QByteArray& frame, int timeoutMs, bool wantRet
     c.CommandTimeout = timeoutMs;
     c.TryCount = 0;
     c.WantReturn = wantReturn;
+    c.ForLink = forLink;
+    c.LinkChanged = false;
     c.PlaceTick = GetTickCount32();
     c.CommandId = ++FLastId;
     return c.CommandId;
@@ -27,7 +30,8 @@ TSlotOutcome TCommandSlot::WaitOutcome(quint64 id, int waitMs) {
     }
     const TCommandChaceState state = FCache.CacheState;
     if (state == ccsReturn || state == ccsTimeOut) {
-      TSlotOutcome outcome{state, state == ccsReturn ? FCache.ResultStr : QByteArray()};
+      TSlotOutcome outcome{state, state == ccsReturn ? FCache.ResultStr : QByteArray(),
+                           FCache.LinkChanged};
       FCache.CacheState = ccsNone;
       FCache.ResultStr.clear();
       return outcome;

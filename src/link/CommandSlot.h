@@ -19,11 +19,16 @@ struct TCommandCache {
   // Tags each placed command, so an outcome meant for a command its caller gave up on
   // never reaches the next one.
   quint64 CommandId = 0;
+  // Sent only while the link count is this one (0: to any station); else it ends unsent,
+  // with LinkChanged.
+  quint64 ForLink = 0;
+  bool LinkChanged = false;
 };
 
 struct TSlotOutcome {
   TCommandChaceState State = ccsNone;
   QByteArray ResultStr;
+  bool LinkChanged = false;
 };
 
 // The command slot under its lock. The caller waits on a condition that every change of
@@ -31,7 +36,7 @@ struct TSlotOutcome {
 class TCommandSlot {
  public:
   // Places a command and returns its tag.
-  quint64 Place(const QByteArray& frame, int timeoutMs, bool wantReturn);
+  quint64 Place(const QByteArray& frame, int timeoutMs, bool wantReturn, quint64 forLink = 0);
 
   // Waits for the outcome of command id, at most waitMs. On time-out the slot is given up
   // (ccsNone) and the outcome is ccsTimeOut with no result.

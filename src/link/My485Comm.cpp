@@ -1,10 +1,6 @@
 #include "link/My485Comm.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <limits>
@@ -12,7 +8,6 @@
 
 #include "common/Tick.h"
 #include "link/SerialPortName.h"
-#include "link/SerialTermios.h"
 #include "link/WakeUp.h"
 
 namespace {
@@ -21,25 +16,8 @@ constexpr int kWriteWaitMs = 1000;
 constexpr int kEchoSlackMs = 100;  // adapter and USB latency on top of the wire time
 constexpr short kDeadEvents = POLLHUP | POLLERR | POLLNVAL;
 
-EPortError OpenErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-      return EPortError::NoSuchDevice;
-    case EACCES:
-    case EPERM:
-      return EPortError::PermissionDenied;
-    case EBUSY:
-      return EPortError::Busy;
-    default:
-      return EPortError::Other;
-  }
-}
-
-bool IsVanishedErrno(int error) {
-  return error == EIO || error == ENXIO || error == ENODEV;
-}
+// A missing serial server is asked again at this pace, not on every pass of the link.
+constexpr int kServerRetrySpacingMs = 1000;
 
 }  // namespace
 
@@ -59,44 +37,67 @@ bool TMy485Comm::Fail(EPortError error) {
   return false;
 }
 
-bool TMy485Comm::Open() {
+bool TMy485Comm::Open(int waitMs, const TWakeUp* wake) {
   if (FOpened) {
     return false;
   }
-  FDevice = SerialDevicePath(FPortName);
-  FFd = ::open(FDevice.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (FFd < 0) {
-    return Fail(OpenErrorFromErrno(errno));
+  EOpenStep step = EOpenStep::Pending;
+  if (!FTransport) {
+    if (FServerFailed && TickElapsed(FFailTick) < static_cast<quint32>(kServerRetrySpacingMs)) {
+      return false;  // the last error stands until the next attempt
+    }
+    const TPortAddress address = ParsePortName(FPortName);
+    FDevice = address.Kind == EPortKind::Device ? address.Device : FPortName.trimmed();
+    if (!address.Valid) {
+      return Fail(EPortError::BadAddress);
+    }
+    FTransport = MakeTransport(address);
+    step = FTransport->Begin(FBaud);
   }
-  // Advisory lock, as other serial programs take it: a second holder is refused, and the
-  // lock goes away with the process even when it dies.
-  if (flock(FFd, LOCK_EX | LOCK_NB) != 0) {
-    return Fail(errno == EWOULDBLOCK ? EPortError::Busy : EPortError::Other);
+  if (step == EOpenStep::Pending) {
+    step = AwaitOpen(waitMs, wake);
   }
-  if (!isatty(FFd)) {
-    return Fail(EPortError::NotASerialPort);
+  if (step == EOpenStep::Failed) {
+    const bool server = FTransport->IsNetwork();
+    Fail(FTransport->Error());
+    FServerFailed = server;
+    FFailTick = GetTickCount32();
+    return false;
   }
-  // The terminal's own exclusive mode also keeps out programs that take no lock: every later
-  // open of the device is refused while we hold it.
-  if (ioctl(FFd, TIOCEXCL) != 0) {
-    return Fail(EPortError::Busy);
+  if (step == EOpenStep::Pending) {
+    return false;
   }
-  if (!ConfigureRawPort(FFd, FBaud)) {
-    return Fail(EPortError::SettingsRefused);
-  }
-  FlushPort(FFd);
+  FServerFailed = false;
   FLastError = EPortError::None;
   FOpened = true;
   return true;
 }
 
-void TMy485Comm::Close() {
-  if (FFd >= 0) {
-    // A pseudo-terminal keeps its mode after our close; the next open must not find it set.
-    ioctl(FFd, TIOCNXCL);
-    close(FFd);
-    FFd = -1;
+EOpenStep TMy485Comm::AwaitOpen(int waitMs, const TWakeUp* wake) {
+  const quint32 start = GetTickCount32();
+  for (;;) {
+    const int left = waitMs - static_cast<int>(TickElapsed(start));
+    const int fd = FTransport->Fd();
+    pollfd fds[2] = {{fd, FTransport->PendingEvents(), 0},
+                     {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
+    // Without a socket yet (a name being looked up) the transport is asked again shortly.
+    const int slice = fd < 0 ? qMin(qMax(left, 0), 5) : qMax(left, 0);
+    const int n = poll(fds, 2, slice);
+    const EOpenStep step = FTransport->Continue();
+    if (step != EOpenStep::Pending) {
+      return step;
+    }
+    if (n > 0 && (fds[1].revents & POLLIN) != 0 && wake->Consume()) {
+      return step;
+    }
+    if (left <= 0) {
+      return step;
+    }
   }
+}
+
+void TMy485Comm::Close() {
+  FTransport.reset();
   FEcho.Expire();
   FReceived.clear();
   FOpened = false;
@@ -111,13 +112,12 @@ bool TMy485Comm::CheckAlive(short revents) {
 }
 
 void TMy485Comm::TakeWaiting() {
-  char buffer[512];
-  const ssize_t n = read(FFd, buffer, sizeof buffer);
-  if (n > 0) {
-    FReceived.append(FEcho.Feed(QByteArray(buffer, static_cast<qsizetype>(n))));
-  } else if (n == 0 || IsVanishedErrno(errno)) {
+  QByteArray bytes;
+  if (!FTransport->Read(bytes)) {
     Close();
+    return;
   }
+  FReceived.append(FEcho.Feed(bytes));
 }
 
 int TMy485Comm::EchoWaitLeft() const {
@@ -137,7 +137,7 @@ bool TMy485Comm::CharReady() {
   if (!FOpened) {
     return false;
   }
-  pollfd pfd{FFd, POLLIN, 0};
+  pollfd pfd{FTransport->Fd(), POLLIN, 0};
   if (poll(&pfd, 1, 0) < 0) {
     Close();
     return false;
@@ -156,7 +156,7 @@ EWaitResult TMy485Comm::WaitForByte(int timeoutMs, const TWakeUp* wake) {
   if (!FOpened) {
     return EWaitResult::Closed;
   }
-  pollfd fds[2] = {{FFd, POLLIN, 0}, {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
+  pollfd fds[2] = {{FTransport->Fd(), POLLIN, 0}, {wake != nullptr ? wake->Fd() : -1, POLLIN, 0}};
   const quint32 start = GetTickCount32();
   for (;;) {
     ExpireEcho();
@@ -209,30 +209,11 @@ bool TMy485Comm::PutString(const QByteArray& bytes) {
     // The adapter may hand these back as they cross the line; allow for its latency.
     FEcho.Sent(bytes);
     FEchoSentTick = GetTickCount32();
-    FEchoWaitMs =
-        static_cast<int>(FEcho.Outstanding() * 10 * 1000 / qMax<quint32>(FBaud, 1)) + kEchoSlackMs;
+    FEchoWaitMs = static_cast<int>(FEcho.Outstanding() * 10 * 1000 / qMax<quint32>(FBaud, 1)) +
+                  kEchoSlackMs + DelaySlackMs();
   }
-  qsizetype done = 0;
-  const quint32 start = GetTickCount32();
-  while (FOpened && done < bytes.size()) {
-    const ssize_t n = write(FFd, bytes.constData() + done, bytes.size() - done);
-    if (n > 0) {
-      done += n;
-      continue;
-    }
-    if (n < 0 && IsVanishedErrno(errno)) {
-      Close();
-      break;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      break;
-    }
-    // Output queue full: wait for room, but never for long.
-    pollfd pfd{FFd, POLLOUT, 0};
-    const int left = kWriteWaitMs - static_cast<int>(TickElapsed(start));
-    if (left <= 0 || poll(&pfd, 1, left) <= 0 || !CheckAlive(pfd.revents)) {
-      break;
-    }
+  if (FOpened && !FTransport->Write(bytes, kWriteWaitMs)) {
+    Close();
   }
   return true;
 }
@@ -255,6 +236,19 @@ QString TMy485Comm::LastErrorText() const {
       return QStringLiteral("%1: the port refused the line settings").arg(device);
     case EPortError::Other:
       return QStringLiteral("%1: cannot be opened").arg(device);
+    case EPortError::BadAddress:
+      return QStringLiteral(
+                 "%1: not a serial server address (tcp://HOST:PORT or "
+                 "rfc2217://HOST:PORT)")
+          .arg(device);
+    case EPortError::NameNotFound:
+      return QStringLiteral("%1: host name not found").arg(device);
+    case EPortError::Refused:
+      return QStringLiteral("%1: the serial server refused the connection").arg(device);
+    case EPortError::Unreachable:
+      return QStringLiteral("%1: the serial server cannot be reached").arg(device);
+    case EPortError::TimedOut:
+      return QStringLiteral("%1: the serial server did not answer in time").arg(device);
   }
   return {};
 }

@@ -80,8 +80,11 @@ void TRS485CommThread::run() {
         RunCycle();
       } else {
         SuperviseTimeouts();
-        // Nothing to do until the device appears or a command needs its time-out.
-        FWake.Wait(T.ClosedPortRetry);
+        // Nothing to do until the device appears or a command needs its time-out. A
+        // connection on its way has waited in OpenPort already.
+        if (!FRS485Comm.Connecting()) {
+          FWake.Wait(T.ClosedPortRetry);
+        }
       }
     } catch (...) {
       failed = true;  // the cycle ends; the next one starts afresh
@@ -98,7 +101,12 @@ void TRS485CommThread::run() {
 }
 
 void TRS485CommThread::OpenPort() {
-  const bool opened = FRS485Comm.Open();
+  // A serial server's connection is waited for in slices, so commands keep their time-outs
+  // and a stop request is heard while it is on its way.
+  const bool opened = FRS485Comm.Open(T.ClosedPortRetry, &FWake);
+  if (!opened && FRS485Comm.Connecting()) {
+    return;  // the reason of the last failure stands until this attempt ends
+  }
   std::lock_guard lock(FTextMutex);
   FPortError = opened ? QString() : FRS485Comm.LastErrorText();
   FPortErrorKind = opened ? EPortError::None : FRS485Comm.LastError();
@@ -126,10 +134,12 @@ TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int
     return r;
   }
   TFrameAssembler assembler;
+  // A network may hold bytes back for a moment in the middle of a frame.
+  const int gap = T.InterByteGap + FRS485Comm.DelaySlackMs();
   const quint32 start = GetTickCount32();
   quint32 lastByte = start;
   for (;;) {
-    const int gapLeft = T.InterByteGap - static_cast<int>(TickElapsed(lastByte));
+    const int gapLeft = gap - static_cast<int>(TickElapsed(lastByte));
     const int totalLeft = totalWait - static_cast<int>(TickElapsed(start));
     const std::optional<quint8> byte = FRS485Comm.ReadChar(qMax(0, qMin(gapLeft, totalLeft)) + 1);
     if (byte) {
@@ -140,7 +150,7 @@ TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int
     } else if (!FRS485Comm.Opened()) {
       break;
     }
-    if (TickElapsed(lastByte) > static_cast<quint32>(T.InterByteGap) ||
+    if (TickElapsed(lastByte) > static_cast<quint32>(gap) ||
         TickElapsed(start) > static_cast<quint32>(totalWait)) {
       break;
     }
@@ -193,7 +203,9 @@ bool TRS485CommThread::SendProbe(int waitMs) {
 }
 
 void TRS485CommThread::CheckLink() {
-  if (FTracing || FWantDataReturnType != wdrNone || !FDetectDev) {
+  // While tracing, a linked station is left to its records; one that went is looked for, so
+  // that it is linked again when it comes back.
+  if ((FTracing && FDeviceLinked) || FWantDataReturnType != wdrNone || !FDetectDev) {
     return;
   }
   if (FLinkChecked &&
@@ -202,7 +214,7 @@ void TRS485CommThread::CheckLink() {
   }
   bool present = false;
   for (int i = 0; i < T.LinkCheckAttempts && FRS485Comm.Opened(); ++i) {
-    if (SendProbe(T.ProbeAnswerWait)) {
+    if (SendProbe(T.ProbeAnswerWait + FRS485Comm.DelaySlackMs())) {
       present = true;
       break;
     }
@@ -210,6 +222,7 @@ void TRS485CommThread::CheckLink() {
   }
   if (present && !FDeviceLinked) {
     SetDeviceType({});
+    ++FLinkCount;
   }
   // A station whose model reply was lost is asked again, or it would never be identified.
   FIsNewDeviceLink = present && (!FDeviceLinked || FModelUnanswered);
@@ -232,7 +245,7 @@ bool TRS485CommThread::IsCommandReady() {
 }
 
 bool TRS485CommThread::ProbeBeforeSend() {
-  return SendProbe(T.ProbeAnswerWait);
+  return SendProbe(T.ProbeAnswerWait + FRS485Comm.DelaySlackMs());
 }
 
 void TRS485CommThread::SendPendingCommand() {
@@ -244,6 +257,11 @@ void TRS485CommThread::SendPendingCommand() {
   const bool taken = FSlot.Update([&](TCommandCache& c) {
     if (c.CacheState != ccsPlaced) {
       return false;  // the caller gave up meanwhile
+    }
+    if (c.ForLink != 0 && c.ForLink != FLinkCount) {
+      c.CacheState = ccsTimeOut;
+      c.LinkChanged = true;
+      return false;
     }
     frame = c.CommandStr;
     FCmdExecuteTimeOut = c.CommandTimeout > 0 ? c.CommandTimeout : T.DefaultReplyWait;
@@ -257,7 +275,7 @@ void TRS485CommThread::SendPendingCommand() {
     return;
   }
   Send(frame);
-  const bool acked = WaitForDeviceAck(T.CommandAckWait);
+  const bool acked = WaitForDeviceAck(T.CommandAckWait + FRS485Comm.DelaySlackMs());
   if (!acked) {
     FSlot.Update([&](TCommandCache& c) {
       if (c.CommandId == FSendingCommandId && c.CacheState == ccsSending) {
@@ -291,7 +309,8 @@ bool TRS485CommThread::WaitForDeviceAck(int firstByteWait) {
 bool TRS485CommThread::WaitForModelAck() {
   const quint32 start = GetTickCount32();
   for (;;) {
-    const int left = T.ModelAckWait - static_cast<int>(TickElapsed(start));
+    const int left =
+        T.ModelAckWait + FRS485Comm.DelaySlackMs() - static_cast<int>(TickElapsed(start));
     if (left <= 0) {
       return false;
     }
@@ -309,7 +328,11 @@ bool TRS485CommThread::WaitForModelAck() {
     // A valid frame before the acknowledgement is the reply to an earlier query, still on
     // its way when this one was sent. Ending the wait on it would leave this query's
     // acknowledgement to be dropped as unsolicited and every later query one frame out of
-    // step for good: a returning station would never be identified.
+    // step for good: a returning station would never be identified. Passed over or not, the
+    // station is told it arrived, as for any reply.
+    if (CodeOf(r.Frame) != Proto::kTraceRecordCode) {
+      Send(Proto::kPcAckFrame);
+    }
   }
 }
 
@@ -394,10 +417,10 @@ void TRS485CommThread::SuperviseTimeouts() {
   }
 }
 
-TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd) {
+TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd, quint64 forLink) {
   const QByteArray frame = BuildFrame(cmd);
   const int timeout = cmd.TimeOutLen();
-  const quint64 id = FSlot.Place(frame, timeout, cmd.WantReturnData());
+  const quint64 id = FSlot.Place(frame, timeout, cmd.WantReturnData(), forLink);
   FWake.Raise();  // start on it now rather than after the current receive wait
   const TSlotOutcome outcome = FSlot.WaitOutcome(id, qMax(0, timeout) + T.CallerExtraWait);
   TCmdExecuteResult result;
@@ -409,6 +432,7 @@ TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd) {
     }
   } else {
     result.ExecuteTimeOut = true;
+    result.LinkChanged = outcome.LinkChanged;
   }
   return result;
 }

@@ -54,6 +54,9 @@ class TRS485CommThread : public QThread {
   QString PortErrorText() const;
   EPortError PortError() const { return FPortErrorKind; }
   bool DeviceLinked() const { return FDeviceLinked; }
+  // How often a station has come onto the link since the thread was made: an operation
+  // that sees it change knows the station was away in between.
+  quint64 LinkCount() const { return FLinkCount; }
   QString DeviceType() const;
   quint8 DeviceParamVer() const { return FDeviceParamVer; }
   bool WriteLog() const { return FWriteLog; }
@@ -65,8 +68,9 @@ class TRS485CommThread : public QThread {
 
   // Places cmd (packed) and blocks until the thread reports its outcome, or until
   // its time-out plus 2000 ms when the thread never does (for example, not running).
-  // Throws EEncodeError when the payload is too long for a frame.
-  TCmdExecuteResult ExecuteCommand(const TBaseDeviceCmd& cmd);
+  // forLink other than 0: sent only to the station of that LinkCount, else it fails unsent
+  // with LinkChanged. Throws EEncodeError when the payload is too long for a frame.
+  TCmdExecuteResult ExecuteCommand(const TBaseDeviceCmd& cmd, quint64 forLink = 0);
 
   // Log lines gathered since the last take, oldest first; dropped receives how many
   // older lines were pushed out meanwhile.
@@ -119,6 +123,7 @@ class TRS485CommThread : public QThread {
   std::atomic<bool> FIsRunning{false};
   std::atomic<TRunningState> FRunningState{tsDataTrans};
   std::atomic<bool> FDeviceLinked{false};
+  std::atomic<quint64> FLinkCount{0};
   std::atomic<quint8> FDeviceParamVer{'0'};
   std::atomic<bool> FWriteLog{true};
   std::atomic<bool> FTracing{false};

@@ -1,6 +1,7 @@
 #include "ops/AdvParams.h"
 
 #include "common/CodePage.h"
+#include "ops/DeviceLimits.h"
 #include "ops/Exchange.h"
 #include "protocol/ParamCommands.h"
 
@@ -100,6 +101,7 @@ std::unique_ptr<TBaseDeviceCmd> AdvParamsWrite(quint8 paramVer, const TAdvParams
   CheckWidth(params.Unlockcode1, kUnlockCodeWidth, OpMsg::kUnlockCode1LengthError);
   CheckWidth(params.Unlockcode2, kUnlockCodeWidth, OpMsg::kUnlockCode2LengthError);
   CheckWidth(params.InputMode, kInputModeWidth, OpMsg::kInputModeLengthError);
+  RequireWithinLimits(AdvParamsLimitProblems(params));
   auto request = std::make_unique<TDeviceCmd_40_S>();
   request->SetParamVer(paramVer);
   request->SetDoorplateMode(params.DoorplateMode);

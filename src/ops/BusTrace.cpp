@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kStopTimeOutMs = 500;
+constexpr int kStopRequests = 3;
 constexpr int kTransferSucceeded = '0';
 
 void MoveInto(TTraceItems& to, TTraceItems from) {
@@ -31,7 +32,11 @@ TTraceStop StopTrace(IBusLink& link) {
   TDeviceCmd_92_S request;
   request.SetTimeOutLen(kStopTimeOutMs);
   request.DoPacking();
-  stop.Acknowledged = link.Execute(request).ExecuteSucc;
+  // One request's time-out leaves room for two attempts only; repeating it lets the stop
+  // survive as many lost acknowledgements as any other command. Stopping twice is harmless.
+  for (int i = 0; i < kStopRequests && !stop.Acknowledged; ++i) {
+    stop.Acknowledged = link.Execute(request).ExecuteSucc;
+  }
   // A record the thread was queueing as the flag went off lands after the first take; the
   // exchange has run through the thread's loop since, so nothing more can come.
   MoveInto(stop.Rest, link.TakeTraceItems());

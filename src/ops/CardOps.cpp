@@ -1,8 +1,9 @@
 #include "ops/CardOps.h"
 
 #include "ops/AccessOps.h"
+#include "ops/ArgsError.h"
 #include "ops/CardBackup.h"
-#include "ops/CardNoCheck.h"
+#include "ops/CardListCheck.h"
 #include "ops/DeviceOpError.h"
 #include "ops/Exchange.h"
 
@@ -39,12 +40,24 @@ void RequireAck(IDeviceLink& link, TBaseDeviceCmd& request, const TOpMessage& fa
   }
 }
 
+EDeviceOpArgsError CountWrong(int reported, int other) {
+  return EDeviceOpArgsError(OpMsg::kCardCountWrong, EDeviceOpError::TCause::Reply,
+                            {QString::number(reported), QString::number(other)});
+}
+
 void ReadFrame(IDeviceLink& link, int frameNo, TCardList& cards, TOpProgress& progress) {
   TDeviceCmd_C1_S request;
   request.SetFrameNo(frameNo);
   request.SetTimeOutLen(kCardStoreTimeOut);
   request.DoPacking();
-  const auto reply = ReadReply<TDeviceCmd_C1_R>(link, request, OpMsg::kUploadFail);
+  std::unique_ptr<TDeviceCmd_C1_R> reply;
+  try {
+    reply = ReadReply<TDeviceCmd_C1_R>(link, request, OpMsg::kUploadFail);
+  } catch (const EDeviceOpError&) {
+    // Reading a block changes nothing on the station: one damaged reply is worth a second
+    // try rather than the end of a whole backup.
+    reply = ReadReply<TDeviceCmd_C1_R>(link, request, OpMsg::kUploadFail);
+  }
   for (int j = 0; j < reply->CardCount(); ++j) {
     auto card = std::make_unique<TCardItem>();
     card->SetCardNo(reply->CardNos(j));
@@ -65,11 +78,19 @@ std::optional<TCardStore> UploadCardList(IDeviceLink& link, TOpProgress& progres
   TCardStore store;
   store.MCard_Add = info->MCard_Add();
   store.MCard_Del = info->MCard_Del();
-  progress.Start(info->CardCount());
+  store.Reported = info->CardCount();
+  // A count the station cannot hold is a damaged reply, not a reason to read every frame.
+  if (store.Reported < 0 || store.Reported > kMaxStationCards) {
+    throw CountWrong(store.Reported, kMaxStationCards);
+  }
+  progress.Start(store.Reported);
   progress.SetTip(OpTip::kUploading);
   // A frame without cards does not end the reading; only the count or the last frame does.
-  for (int n = 0; store.Cards.Count() < info->CardCount() && n < kReadFrames; ++n) {
+  for (int n = 0; store.Cards.Count() < store.Reported && n < kReadFrames; ++n) {
     ReadFrame(link, n, store.Cards, progress);
+  }
+  if (store.Cards.Count() > store.Reported) {
+    throw CountWrong(store.Reported, store.Cards.Count());
   }
   return store;
 }
@@ -82,6 +103,9 @@ void ClearDeviceCards(IDeviceLink& link) {
 }
 
 std::vector<std::unique_ptr<TDeviceCmd_C4_S>> BuildCardWrites(const TCardList& cards) {
+  // A list the station would refuse or keep in part must not surface after its cards were
+  // erased.
+  CheckCardListForStation(cards);
   std::vector<std::unique_ptr<TDeviceCmd_C4_S>> writes;
   for (int i = 0; i < cards.Count(); ++i) {
     if (writes.empty() || writes.back()->CardCount() == kCardsPerWrite) {
@@ -89,11 +113,6 @@ std::vector<std::unique_ptr<TDeviceCmd_C4_S>> BuildCardWrites(const TCardList& c
       writes.back()->SetTimeOutLen(kCardStoreTimeOut);
     }
     const TCardItem* card = cards.Object(i);
-    // A number the station would refuse must not surface after its cards were erased.
-    if (const TOpMessage* problem = CheckEnteredCardNo(card->CardNo())) {
-      throw EDeviceOpError::WithSuffix(*problem, EDeviceOpError::TCause::Refused,
-                                       QStringLiteral(" (%1)").arg(card->CardNo()));
-    }
     writes.back()->AddCard(card->CardNo(), card->UserCode());
   }
   for (const auto& write : writes) {
@@ -124,6 +143,12 @@ QString RestoreCardList(IDeviceLink& link, const TCardList& cards, const QString
     const std::optional<TCardStore> old = UploadCardList(link, progress);
     if (!old) {
       throw EDeviceOpError(OpMsg::kNotSupportAccess, EDeviceOpError::TCause::Refused);
+    }
+    // Cards the backup lacks would be lost by the erase.
+    if (old->Partial()) {
+      throw EDeviceOpArgsError(
+          OpMsg::kCardsReadShort, EDeviceOpError::TCause::Reply,
+          {QString::number(old->Reported), QString::number(old->Cards.Count())});
     }
     backup = SaveCardBackup(backupFolder, model, *old);
   }

@@ -15,27 +15,34 @@
 // expected class whose success code is "1". A write the station refuses is the error stop
 // "APP_DownloadFail" followed by " Code:" and the refusal's code in two hexadecimal digits.
 
-// Every user card and both master cards.
+// Every user card and both master cards, as read from the station.
 struct TCardStore {
   TCardList Cards;
   QString MCard_Add;
   QString MCard_Del;
+  // The count the station reported; a read that ended before it (the last frame was read)
+  // holds fewer cards.
+  int Reported = 0;
+
+  bool Partial() const { return Cards.Count() < Reported; }
 };
 
 // Cards per write frame of a whole list.
 inline constexpr int kCardsPerWrite = 15;
 
 // Reads the access summary, then read frames 0, 1, ... until the summary's count is reached
-// or frame 66 has been read; none when the station has no access control. The progress
-// counts cards. A failed frame is the error stop "APP_UploadFail"; nothing is returned then.
+// or frame 66 has been read (the store is Partial then); none when the station has no access
+// control. The progress counts cards. A frame that fails twice running is the error stop
+// "APP_UploadFail"; a
+// count above what the station can hold, or frames bringing more cards than the count, stop
+// with "APP_CardCountWrong". Nothing is returned then.
 std::optional<TCardStore> UploadCardList(IDeviceLink& link, TOpProgress& progress);
 
 // Erases every user card; failure is the error stop "APP_ClearAccessDataFail".
 void ClearDeviceCards(IDeviceLink& link);
 
-// The packed write frames for a list, 15 cards each. A card number that is not eight digits
-// below 16777215 is the error stop of the card number check, naming the number; a card that
-// cannot be packed throws EEncodeError.
+// The packed write frames for a list, 15 cards each. A list the station cannot take whole
+// (see CardListCheck.h) is refused first; a card that cannot be packed throws EEncodeError.
 std::vector<std::unique_ptr<TDeviceCmd_C4_S>> BuildCardWrites(const TCardList& cards);
 // Sends the frames in order, a step after each; the first refused one ends it, and the cards
 // of the frames before stay in the station.

@@ -9,9 +9,13 @@ class TCommThreadLink : public IBusLink {
   explicit TCommThreadLink(TRS485CommThread& thread) : FThread(thread) {}
 
   TCmdExecuteResult Execute(const TBaseDeviceCmd& cmd) override;
+  TCmdExecuteResult ExecuteFor(const TBaseDeviceCmd& cmd, quint64 linkCount) override {
+    return FThread.ExecuteCommand(cmd, linkCount);
+  }
   // Linked, and the station reported a model beginning with "VKD27S".
   bool Linked() const override;
   quint8 ParamVer() const override;
+  quint64 LinkCount() const override { return FThread.LinkCount(); }
 
   void SetDetectDev(bool on) override { FThread.SetDetectDev(on); }
   void SetTracing(bool on) override { FThread.SetTracing(on); }

@@ -31,6 +31,12 @@ class EDeviceOpError : public EVkdError {
 
   TCause Cause() const { return FCause; }
   const QString& Suffix() const { return FSuffix; }
+  // The code of the station's refusal the suffix names, or empty.
+  QString RefusalCode() const {
+    const QString mark = QStringLiteral(" Code:");
+    return FCause == TCause::Reply && FSuffix.startsWith(mark) ? FSuffix.mid(mark.size())
+                                                               : QString();
+  }
   // A second message after the first, its "%s" replaced by NoteArg(); empty key: none.
   const QString& NoteKey() const { return FNoteKey; }
   const QString& NoteText() const { return FNoteText; }

@@ -1,10 +1,13 @@
 #include "ops/Downloads.h"
 
 #include "common/CodePage.h"
+#include "ops/DeviceLimits.h"
 #include "ops/Exchange.h"
 #include "protocol/ParamCommands.h"
 
 std::unique_ptr<TBaseDeviceCmd> ParamsWrite(const TDevice_VKD27S& device) {
+  RequireWithinLimits(DeviceLimitProblems(
+      device, {.Params = true, .Advanced = false, .Tags = false, .RoomTable = false}));
   auto request = std::make_unique<TDeviceCmd_30_S>();
   request->SetMonTime(device.MonTime());
   request->SetWaitTime(device.WaitTime());
@@ -18,6 +21,11 @@ std::unique_ptr<TBaseDeviceCmd> ParamsWrite(const TDevice_VKD27S& device) {
 }
 
 std::unique_ptr<TBaseDeviceCmd> TagWrite(quint8 paramVer, quint8 frameType, const QString& text) {
+  const QString attribute = frameType == ItemType::kProjectName ? QStringLiteral("DevProjectName")
+                                                                : QStringLiteral("DeviceName");
+  if (auto problem = CheckDeviceText(attribute, text)) {
+    throw ELimitError({*problem});
+  }
   auto request = std::make_unique<TDeviceCmd_33_S>();
   request->SetParamVer(paramVer);
   request->SetFrameType(frameType);

@@ -2,6 +2,8 @@
 
 #include <QScopeGuard>
 
+#include "ops/DeviceOpError.h"
+#include "protocol/CardCommands.h"
 #include "protocol/DiagCommands.h"
 
 namespace {
@@ -49,6 +51,16 @@ void ReadDiagnosis(IDeviceLink& link, TIndoorResult& result) {
   }
 }
 
+// Whether the door station itself still answers (its access summary): an indoor station that
+// does not answer is a result, a door station that does not is a broken link.
+bool DoorStationAnswers(IDeviceLink& link) {
+  TDeviceCmd_C0_S request;
+  request.SetWantReturnData(true);
+  request.DoPacking();
+  const TCmdExecuteResult outcome = link.Execute(request);
+  return outcome.ExecuteSucc && dynamic_cast<const TDeviceCmd_C0_R*>(outcome.ReturnCmd.get());
+}
+
 }  // namespace
 
 int BusAddressOf(int userCode) {
@@ -78,7 +90,11 @@ void RunIndoorChecks(IBusLink& link, TIndoorCheckKind kind, int from, int to,
   const auto restore = qScopeGuard([&link] { link.SetDetectDev(true); });
   progress.Start(qMax(0, to - from + 1));
   for (int userCode = from; userCode <= to; ++userCode) {
-    onResult(CheckIndoorStation(link, kind, userCode));
+    const TIndoorResult result = CheckIndoorStation(link, kind, userCode);
+    if (result.State == kIndoorError && !DoorStationAnswers(link)) {
+      throw EDeviceOpError(OpMsg::kCommunicationFailure, EDeviceOpError::TCause::Link);
+    }
+    onResult(result);
     progress.Step();
   }
 }

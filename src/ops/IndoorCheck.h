@@ -36,9 +36,11 @@ QString UserCodeText(int userCode);
 TIndoorResult CheckIndoorStation(IDeviceLink& link, TIndoorCheckKind kind, int userCode);
 
 // Asks every user code from `from` up to `to` (none when to < from), one request at a time,
-// and hands each result to onResult as soon as it is read. The link checks are off exactly
-// while this runs, and back on however it ends. The progress starts at the count of codes and
-// steps once per code.
+// and hands each result to onResult as soon as it is read. When an indoor station gives no
+// answer and the door station itself no longer answers either, the checks end with the
+// error stop "APP_CommunicationFailure" (a link failure) instead of a row. The link checks are off
+// exactly while this runs, and back on however it ends. The progress starts at the count of codes
+// and steps once per code.
 void RunIndoorChecks(IBusLink& link, TIndoorCheckKind kind, int from, int to,
                      const std::function<void(const TIndoorResult&)>& onResult,
                      TOpProgress& progress);

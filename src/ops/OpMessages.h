@@ -46,6 +46,36 @@ inline constexpr TOpMessage kCardBackupSaved{
 inline constexpr TOpMessage kRoomEntryRefused{
     "APP_RoomTableEntryRefused",
     "Room table row %1 (%4): the value %3 of %2 cannot be sent to the door station."};
+// Followed by one line for each value or text the station does not take.
+inline constexpr TOpMessage kValuesOutsideLimits{
+    "APP_ValuesOutsideLimits", "The door station does not take these values; nothing was sent:"};
+// Card lists the station cannot take whole, refused before its cards are erased.
+inline constexpr TOpMessage kCardListTooLong{
+    "APP_CardListTooLong",
+    "The list holds %1 cards; the door station keeps at most %2. Nothing was sent."};
+inline constexpr TOpMessage kCardListUserCode{
+    "APP_CardListUserCode",
+    "Card No. %1 (row %2) has the user code \"%3\"; the door station takes 00 to 32. Nothing "
+    "was sent."};
+inline constexpr TOpMessage kCardListTwice{
+    "APP_CardListTwice", "Card No. %1 is in the list twice (rows %2 and %3). Nothing was sent."};
+// Counts of the station's cards that do not hold together; its cards are left as they were.
+inline constexpr TOpMessage kCardCountWrong{
+    "APP_CardCountWrong",
+    "The door station reported %1 cards, which does not match what it can hold or sent (%2). "
+    "Its cards were left as they were."};
+inline constexpr TOpMessage kCardsReadShort{
+    "APP_CardsReadShort",
+    "The door station reported %1 cards, but only %2 could be read. Its cards were left as they "
+    "were."};
+// A backup file of a read that ended short: %1 the file, %2 the count reported, %3 the cards
+// read.
+inline constexpr TOpMessage kCardBackupPartial{
+    "APP_CardBackupPartial",
+    "\"%1\" is partial: the door station reported %2 cards, but only %3 could be read."};
+// Explains a refusal's " Code:" suffix on a line of its own; %1 is the code.
+inline constexpr TOpMessage kStationRefusedCode{
+    "APP_StationRefusedCode", "The door station refused the request (answer code %1)."};
 }  // namespace OpMsg
 
 // Tips shown while a long operation runs.

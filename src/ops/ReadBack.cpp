@@ -42,8 +42,9 @@ void ReadBack(IDeviceLink& link, const TCompareScope& scope, bool reverseNames,
     progress.Step();
   }
   if (scope.RoomTable) {
-    UploadNameList(link, held, progress);
-    if (reverseNames && link.ParamVer() != '0') {
+    // The layout the rows came in: the link reports "0" while the station is away.
+    const quint8 layout = UploadNameList(link, held, progress);
+    if (reverseNames && layout != '0') {
       ReverseOwnerNames(held);
     }
   }

@@ -3,8 +3,8 @@
 #include "lang/EveryLanguageText.h"
 
 TRoomCsvKnownCaptions KnownRoomCsvCaptions() {
-  static const char* const kFieldNames[kRoomCsvColumns] = {"RoomAddr", "UserCode", "UserName",
-                                                           "RouterID", "GatewayID"};
+  static const char* const kFieldNames[kRoomCsvColumns] = {"RoomAddr", "UserCode",  "UserName",
+                                                           "RouterID", "GatewayID", "RoomNo"};
   const TRoomCsvCaptions english = EnglishRoomCsvCaptions();
   TRoomCsvKnownCaptions known;
   for (int column = 0; column < kRoomCsvColumns; ++column) {

@@ -49,7 +49,7 @@ void WriteEntry(IDeviceLink& link, int number, const QByteArray& entry) {
 
 }  // namespace
 
-std::unique_ptr<TNameListItem> ReadNameRecord(IDeviceLink& link, int k) {
+std::unique_ptr<TNameListItem> ReadNameRecord(IDeviceLink& link, int k, quint8* layout) {
   TDeviceCmd_36_S request;
   request.SetParamVer(link.ParamVer());
   request.SetFrameType(ItemType::kRoomTable);
@@ -58,6 +58,9 @@ std::unique_ptr<TNameListItem> ReadNameRecord(IDeviceLink& link, int k) {
   const auto reply = ReadReply<TDeviceCmd_36_R>(link, request, OpMsg::kUploadFail);
   // The entry is read in the layout its reply names: the link reports version "0" while the
   // station is away for a moment, though the station that answers keeps its own.
+  if (layout != nullptr) {
+    *layout = reply->ParamVer();
+  }
   try {
     return ItemOf(ReadRoomEntry(reply->NameStr(), reply->ParamVer()));
   } catch (const EDecodeError&) {

@@ -19,7 +19,7 @@ using TNameRows = std::span<const std::unique_ptr<TNameListItem>>;
 
 // Entry k (from 1) as a new row; failures are the error stop "APP_UploadFail", and an entry
 // that does not decode raises the decoder's EDecodeError.
-std::unique_ptr<TNameListItem> ReadNameRecord(IDeviceLink& link, int k);
+std::unique_ptr<TNameListItem> ReadNameRecord(IDeviceLink& link, int k, quint8* layout = nullptr);
 
 // A row whose number does not fit its field in the station's entry layout. Nothing has been
 // sent when it is raised.

@@ -109,20 +109,22 @@ void UploadDeviceName(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& pr
   device.SetDataChanged(true);
 }
 
-void UploadNameList(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress) {
+quint8 UploadNameList(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress) {
   const TOpMessage& tip = OpTip::kUploadingNameList;
   progress.SetTip(tip);
+  quint8 layout = link.ParamVer();
   const int count = ReadListCount(link, ItemType::kRoomTable);
   TNameList list;
   for (int k = 1; k <= count; ++k) {
     progress.SetTip(tip, k, count);
-    list.push_back(ReadNameRecord(link, k));
+    list.push_back(ReadNameRecord(link, k, &layout));
     progress.Step();
   }
   device.SetNameList(list);
   device.SetDataChanged(true);
   progress.Step();
   progress.Step();
+  return layout;
 }
 
 void ReadDeviceInfo(IDeviceLink& link, TDevice_VKD27S& device) {

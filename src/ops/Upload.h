@@ -49,8 +49,9 @@ void UploadAdvParams(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& pro
 void UploadProjectName(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress);
 void UploadDeviceName(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress);
 // The room table: replaces the device's rows only once every entry has been read; a step
-// after each entry and two at the end.
-void UploadNameList(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress);
+// after each entry and two at the end. Returns the layout version the entries came in (the
+// link's for an empty table).
+quint8 UploadNameList(IDeviceLink& link, TDevice_VKD27S& device, TOpProgress& progress);
 
 // Only the identity and voltages (0x31), for a newly detected station; parameters, tags
 // and the changed flag stay as they are.

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "lang/LanguageStr.h"
+#include "report/ReportStamp.h"
 
 namespace {
 
@@ -34,7 +35,17 @@ TReportSection DeviceSection(const TDevice_VKD27S& d) {
            {Label("Label_Report_DeviceName"), d.DeviceName()}}};
 }
 
-TReportSection InformationSection(const TDevice_VKD27S& d) {
+TReportSection InformationSection(const TDevice_VKD27S& d,
+                                  const std::optional<QString>& fileModel) {
+  if (fileModel) {
+    return {Label("Label_Report_Information"),
+            {{Label("Label_Report_Model"), *fileModel},
+             {Label("Label_Report_HDVersion"), {}},
+             {Label("Label_Report_SoftVersion"), {}},
+             {Label("Label_Report_SerialNo"), {}},
+             {Label("Label_Report_WorkVoltage"), {}},
+             {Label("Label_Report_StandByVoltage"), {}}}};
+  }
   return {Label("Label_Report_Information"),
           {{Label("Label_Report_Model"), d.Model()},
            {Label("Label_Report_HDVersion"), d.HDVersion()},
@@ -75,10 +86,16 @@ TReportSection ParameterSection(const TDevice_VKD27S& d, const QStringList& tone
 
 }  // namespace
 
-TConfigReport BuildConfigReport(const TDevice_VKD27S& device, const QStringList& toneNames) {
+TConfigReport BuildConfigReport(const TDevice_VKD27S& device, const QStringList& toneNames,
+                                const std::optional<QString>& fileModel) {
   TConfigReport report;
   report.Title = LangText("Label_Report_Title");
-  report.Sections = {DeviceSection(device), InformationSection(device),
+  TReportFacts facts = ReportFactsOf(device, !fileModel);
+  if (fileModel) {
+    facts.Model = *fileModel;
+  }
+  report.Stamp = ReportStamp(facts);
+  report.Sections = {DeviceSection(device), InformationSection(device, fileModel),
                      ParameterSection(device, toneNames)};
   report.TableTitle = LangText("Label_Report_Title2");
   report.TableHeads = {Label("Label_Report_UserCode"), Label("Label_Report_RoomNo"),

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "device/Device_VKD27S.h"
@@ -22,6 +23,7 @@ struct TReportSection {
 
 struct TConfigReport {
   QString Title;
+  QString Stamp;  // at the top of every page: when, which station, which project
   std::vector<TReportSection> Sections;
   QString TableTitle;
   QStringList TableHeads;              // user code, room number, name, monitor dip, call button
@@ -29,5 +31,8 @@ struct TConfigReport {
 };
 
 // toneNames: the station's tone names as the advanced page lists them; empty (a file read
-// offline) shows the tone by its number.
-TConfigReport BuildConfigReport(const TDevice_VKD27S& device, const QStringList& toneNames = {});
+// offline) shows the tone by its number. fileModel: the report is of a device file with this
+// model; a file holds no versions, serial number or voltages, so none are shown, whatever
+// station is linked meanwhile.
+TConfigReport BuildConfigReport(const TDevice_VKD27S& device, const QStringList& toneNames = {},
+                                const std::optional<QString>& fileModel = std::nullopt);

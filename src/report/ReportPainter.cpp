@@ -34,11 +34,14 @@ class TReportWalk {
     FBodyFont.setPointSizeF(10);
     FTableFont.setPointSizeF(9);
     FTableHeadFont = FTableFont;
+    FStampFont.setPointSizeF(8);
     FTableHeadFont.setBold(true);
     FBottom = FHeight - 2 * LineHeight(FBodyFont);  // the foot keeps the page number
   }
 
   int Walk(const TConfigReport& report) {
+    FStamp = report.Stamp;
+    PageHead();
     Text(report.Title, FTitleFont, Qt::AlignHCenter, 0, FWidth);
     FY += LineHeight(FBodyFont);
     for (const TReportSection& section : report.Sections) {
@@ -73,6 +76,16 @@ class TReportWalk {
     }
     ++FPage;
     FY = 0;
+    PageHead();
+  }
+
+  // Every page says when and of what it was printed: pages get separated.
+  void PageHead() {
+    if (FStamp.isEmpty()) {
+      return;
+    }
+    Text(FStamp, FStampFont, Qt::AlignLeft, 0, FWidth);
+    FY += LineHeight(FStampFont) / 2;
   }
 
   void Foot() {
@@ -159,6 +172,8 @@ class TReportWalk {
   QFont FBodyFont{QStringLiteral("DejaVu Sans")};
   QFont FTableFont{QStringLiteral("DejaVu Sans")};
   QFont FTableHeadFont;
+  QFont FStampFont{QStringLiteral("DejaVu Sans")};
+  QString FStamp;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardNoCheck.h"
 #include "ops/CardOps.h"
@@ -36,7 +37,8 @@ TAccessCardInputForm::TAccessCardInputForm(QWidget* owner, IDeviceLink& link, QS
   layout->setHorizontalSpacing(12);
   layout->addRow(FLabel_CardNo, FEdit_CardNo);
   layout->addRow(FLabel_UserCode, FCB_UserCode);
-  connect(FEdit_CardNo, &QLineEdit::editingFinished, this, &TAccessCardInputForm::Edit_CardNoExit);
+  SafeConnect(FEdit_CardNo, &QLineEdit::editingFinished, this,
+              &TAccessCardInputForm::Edit_CardNoExit);
   ApplyLanguage();
 }
 

@@ -25,6 +25,8 @@
 #include "data/MySimpleADODataset.h"
 #include "gui/Abort.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
+#include "gui/RecentFiles.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardNoCheck.h"
 #include "ui/AccessGridDelegate.h"
@@ -102,22 +104,22 @@ void TAccessFilePage::BuildGrid(QWidget* parent) {
   FGrid->setColumnWidth(FCardNo->Index(), 180);
   FGrid->viewport()->installEventFilter(this);
   // Moving to another row moves the table's cursor, which posts the row left.
-  connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (current.isValid() && current.row() != FQuery->CurrentRecord()) {
-              try {
-                FQuery->GotoRecord(current.row());
-              } catch (const EVkdError& error) {
-                emit FModel->FieldError(error.Message());
-              }
-              FollowCursor();
-            }
-          });
-  connect(FModel, &TDatasetTableModel::FieldError, this, [this](const QString& message) {
+  SafeConnect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+              [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != FQuery->CurrentRecord()) {
+                  try {
+                    FQuery->GotoRecord(current.row());
+                  } catch (const EVkdError& error) {
+                    emit FModel->FieldError(error.Message());
+                  }
+                  FollowCursor();
+                }
+              });
+  SafeConnect(FModel, &TDatasetTableModel::FieldError, this, [this](const QString& message) {
     // Shown once the grid has finished with the refused edit.
     const bool duplicate = message == LangText("APP_AlreadyExistsCardNo");
     QMetaObject::invokeMethod(
-        this, [this, message, duplicate] { ShowRowError(message, duplicate); },
+        this, Guarded([this, message, duplicate] { ShowRowError(message, duplicate); }),
         Qt::QueuedConnection);
   });
 }
@@ -205,12 +207,12 @@ void TAccessFilePage::ConnectHandlers() {
       {"Btn_DownloadFile", &TAccessFilePage::Btn_DownloadFileClick},
   };
   for (const auto& [name, handler] : buttons) {
-    connect(FPage->findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
-            handler);
+    SafeConnect(FPage->findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
+                handler);
   }
-  connect(FChk_ScanFromDevice, &QCheckBox::clicked, this,
-          &TAccessFilePage::Chk_ScanFromDeviceClick);
-  connect(FScanTimer, &QTimer::timeout, this, &TAccessFilePage::ScanTimerTimer);
+  SafeConnect(FChk_ScanFromDevice, &QCheckBox::clicked, this,
+              &TAccessFilePage::Chk_ScanFromDeviceClick);
+  SafeConnect(FScanTimer, &QTimer::timeout, this, &TAccessFilePage::ScanTimerTimer);
 }
 
 void TAccessFilePage::AttachPager(QTabWidget* pager, int deviceIndex) {
@@ -218,7 +220,7 @@ void TAccessFilePage::AttachPager(QTabWidget* pager, int deviceIndex) {
   FDeviceIndex = deviceIndex;
   FPagerIndex = pager->currentIndex();
   pager->tabBar()->installEventFilter(this);
-  connect(pager, &QTabWidget::currentChanged, this, &TAccessFilePage::AccessPagerChanged);
+  SafeConnect(pager, &QTabWidget::currentChanged, this, &TAccessFilePage::AccessPagerChanged);
 }
 
 bool TAccessFilePage::AccessPagerChanging() {
@@ -268,6 +270,7 @@ void TAccessFilePage::ApplyLanguage() {
   FUserCode->SetDisplayLabel(LangText("Field_Query_AccessUserCode"));
   FCardNo->SetDisplayLabel(LangText("Field_Query_AccessCardNo"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+  FitColumnsToTexts(FGrid);
   SetCurrentFile(FCurrAccessFile);
 }
 
@@ -312,6 +315,9 @@ void TAccessFilePage::ShowCardCount() {
 }
 
 void TAccessFilePage::SetCurrentFile(const QString& path) {
+  if (path != FCurrAccessFile) {
+    AddRecentFile(path);
+  }
   FCurrAccessFile = path;
   FLabel_CurrentAccessFile->setText(path.isEmpty() ? LangText("APP_UnNamed")
                                                    : QDir::toNativeSeparators(path));
@@ -323,6 +329,9 @@ void TAccessFilePage::ResetAccessList() {
     FQuery->Close();
   }
   FQuery->CreateDataSet();
+  FMCard_Add.clear();
+  FMCard_Del.clear();
+  FCardOwners.clear();
   SetCurrentFile(QString());
 }
 
@@ -358,10 +367,18 @@ void TAccessFilePage::AppendCard(const QString& cardNo, const QString& userCode)
 }
 
 void TAccessFilePage::ShowRowError(const QString& message, bool duplicate) {
+  // A refused row is met again by every path that posts it (the editor's commit, the move to
+  // another row, the focus leaving): one box per user action is enough.
+  if (FRowErrorShown) {
+    return;
+  }
+  FRowErrorShown = true;
   ShowError(message);
   if (duplicate) {
     FocusCardNoCell();
   }
+  QMetaObject::invokeMethod(
+      this, [this] { FRowErrorShown = false; }, Qt::QueuedConnection);
 }
 
 void TAccessFilePage::FollowCursor() {
@@ -401,7 +418,7 @@ void TAccessFilePage::FocusCardNoCell() {
 bool TAccessFilePage::eventFilter(QObject* watched, QEvent* event) {
   if (FPager != nullptr && watched == FPager->tabBar() &&
       event->type() == QEvent::MouseButtonPress) {
-    PagerMouseDown(event);
+    RunGuarded([this, event] { PagerMouseDown(event); });
     return std::exchange(FEatPagerClick, false);
   }
   if (watched == FGrid->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -411,10 +428,7 @@ bool TAccessFilePage::eventFilter(QObject* watched, QEvent* event) {
     const Qt::KeyboardModifiers held =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && held == 0) {
-      try {
-        Edit_QuickCardNoKeyDown();
-      } catch (const EAbort&) {
-      }
+      RunGuarded([this] { Edit_QuickCardNoKeyDown(); });
       return true;
     }
   }
@@ -426,8 +440,5 @@ void TAccessFilePage::Grid_AccessViewMouseDown(QObject*, QEvent* event) {
   if (FGrid->indexAt(mouse->position().toPoint()).isValid()) {
     return;
   }
-  try {
-    PostPendingRow();
-  } catch (const EAbort&) {
-  }
+  RunGuarded([this] { PostPendingRow(); });
 }

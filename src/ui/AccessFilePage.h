@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "device/Device_VKD27S.h"
@@ -70,6 +72,8 @@ class TAccessFilePage : public QObject {
 
   void Btn_NewAccessFileClick();
   void Btn_OpenAccessFileClick();
+  // Asks to save the list shown, then opens file.
+  void OpenAccessFile(const QString& file);
   void Btn_SaveAccessFileClick();
   void Btn_SaveAsAccessFileClick();
   void Btn_ImportfromdeviceClick();
@@ -105,6 +109,7 @@ class TAccessFilePage : public QObject {
   void Grid_AccessViewMouseDown(QObject* watched, QEvent* event);
 
   void SaveAccessFile(const QString& path);
+  void LoadAccessFile(const QString& file);
   void SetCurrentFile(const QString& path);
   void ShowCardCount();
   // Posts a pending row with its checks; a refusal is shown and abandons the caller.
@@ -112,8 +117,12 @@ class TAccessFilePage : public QObject {
   void CommitGridEditor();
   // Appends one row; the table's checks run unless loading.
   void AppendCard(const QString& cardNo, const QString& userCode);
-  // Appends every card no row has yet, until the grid is full; returns how many.
+  // Appends every card no row has yet, until the grid is full; returns how many. The owners
+  // of the cards added are kept.
   int MergeCards(const TCardList& cards);
+  // Fills the emptied grid with the first row of each card number; returns a line naming
+  // each row left out.
+  QStringList LoadCardRows(const TCardList& cards);
   QSet<QString> GridCardNos() const;
   void FinishMerge(int added);
   // The grid follows the table's cursor.
@@ -143,8 +152,14 @@ class TAccessFilePage : public QObject {
   int FPagerIndex = -1;
   bool FLeaveAsked = false;
   bool FEatPagerClick = false;
+  bool FRowErrorShown = false;
 
   QString FCurrAccessFile;
+  // What the grid does not show of the list's file, kept for its next save: the master cards
+  // and each card's owner, by card number.
+  QString FMCard_Add;
+  QString FMCard_Del;
+  QHash<QString, QString> FCardOwners;
   bool FLoadingAccess = false;
   QString FSaveCardNo;
   bool FAccessFileChange = false;

@@ -18,8 +18,10 @@
 #include "ops/CardBackup.h"
 #include "ops/CardNoCheck.h"
 #include "ops/CardOps.h"
+#include "ops/SameStation.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
+#include "ui/PartialRead.h"
 
 namespace {
 
@@ -38,6 +40,9 @@ void TAccessFilePage::Btn_ImportfromdeviceClick() {
     store = UploadCardList(FServices.Link, progress);
   });
   const int added = store ? MergeCards(store->Cards) : 0;
+  if (store) {
+    WarnPartial(*store);
+  }
   ShowInfo(LangFormat("APP_ImportAccessSucc", added));
 }
 
@@ -53,7 +58,8 @@ void TAccessFilePage::Btn_DownloadFileClick() {
     // The station is erased before the list is written: its cards are kept in a backup
     // first, which a failure names.
     FServices.RunCardOperation([&](TOpProgress& progress) {
-      RestoreCardList(FServices.Link, cards, CardBackupFolder(), model, progress);
+      TSameStationLink station(FServices.Link);
+      RestoreCardList(station, cards, CardBackupFolder(), model, progress);
     });
   }
   ShowInfo(LangText("APP_DownloadSucc"));
@@ -108,7 +114,10 @@ void TAccessFilePage::ScanTimerTimer() {
   if (cardNo.isEmpty()) {
     return;
   }
-  StartScan();
+  // The card was read all the same: it is taken below.
+  if (!StartScan()) {
+    ShowError(LangText("APP_CommError"));
+  }
   FEdit_QuickCardNo->setText(cardNo);
   try {
     Edit_QuickCardNoKeyDown();

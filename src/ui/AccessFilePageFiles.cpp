@@ -16,11 +16,8 @@
 
 namespace {
 
-TCardList LoadCards(const QString& file) {
-  QString mcardAdd;
-  QString mcardDel;
+TCardList LoadCards(const QString& file, QString& mcardAdd, QString& mcardDel) {
   try {
-    // The master cards of the file are not the grid's business.
     return TDevice_VKD27S::LoadCardList(file, mcardAdd, mcardDel);
   } catch (const EVkdError& error) {
     ShowErrorAndAbort(ErrorText(error));
@@ -75,6 +72,7 @@ TCardList TAccessFilePage::CardListFromGrid() const {
     auto card = std::make_unique<TCardItem>();
     card->SetCardNo(FQuery->RowValue(row, cardNo).toString());
     card->SetUserCode(FQuery->RowValue(row, userCode).toString());
+    card->SetCardOwner(FCardOwners.value(card->CardNo()));
     const QString name = card->CardNo();
     cards.Add(name, std::move(card));
   }
@@ -84,8 +82,8 @@ TCardList TAccessFilePage::CardListFromGrid() const {
 void TAccessFilePage::SaveAccessFile(const QString& path) {
   PostPendingRow();
   try {
-    // A list saved here carries no master cards.
-    TDevice_VKD27S::SaveCardList(CardListFromGrid(), QString(), QString(), path);
+    // The master cards go back into the file they came from; a new list has none.
+    TDevice_VKD27S::SaveCardList(CardListFromGrid(), FMCard_Add, FMCard_Del, path);
   } catch (const EVkdError& error) {
     ShowErrorAndAbort(ErrorText(error));
   }
@@ -100,20 +98,29 @@ void TAccessFilePage::Btn_NewAccessFileClick() {
 void TAccessFilePage::Btn_OpenAccessFileClick() {
   QuerySaveAccessFile();
   const QString file = AskOpenCardFile();
-  if (file.isEmpty()) {
-    return;
+  if (!file.isEmpty()) {
+    LoadAccessFile(file);
   }
+}
+
+void TAccessFilePage::OpenAccessFile(const QString& file) {
+  QuerySaveAccessFile();
+  LoadAccessFile(file);
+}
+
+void TAccessFilePage::LoadAccessFile(const QString& file) {
   FLoadingAccess = true;
+  QStringList repeated;
   try {
     TBulkRows bulk(FModel, FGrid);
     ResetAccessList();
     FAccessFileChange = false;
-    const TCardList cards = LoadCards(file);
-    // No duplicate or number checks: the file is shown as it is, up to the grid's limit.
-    for (int i = 0; i < cards.Count(); ++i) {
-      AppendCard(cards.Object(i)->CardNo(), cards.Object(i)->UserCode());
-    }
-    FQuery->First();
+    QString mcardAdd;
+    QString mcardDel;
+    const TCardList cards = LoadCards(file, mcardAdd, mcardDel);
+    FMCard_Add = mcardAdd;
+    FMCard_Del = mcardDel;
+    repeated = LoadCardRows(cards);
   } catch (...) {
     // A list cut short is in no file: it stays unnamed.
     FLoadingAccess = false;
@@ -123,6 +130,33 @@ void TAccessFilePage::Btn_OpenAccessFileClick() {
   FLoadingAccess = false;
   ShowCardCount();
   SetCurrentFile(file);
+  if (!repeated.isEmpty()) {
+    // The grid no longer holds what its file does.
+    FAccessFileChange = true;
+    ShowError(LangText("APP_CardRowsRepeated") + QStringLiteral("\n\n") +
+              repeated.join(QLatin1Char('\n')));
+  }
+}
+
+QStringList TAccessFilePage::LoadCardRows(const TCardList& cards) {
+  QStringList repeated;
+  QHash<QString, int> firstRows;
+  for (int i = 0; i < cards.Count(); ++i) {
+    const TCardItem* card = cards.Object(i);
+    // The grid keeps the last 8 characters of a longer number; compare what it keeps.
+    const QString cardNo = card->CardNo().right(8);
+    if (const int first = firstRows.value(cardNo); first > 0) {
+      // A card the station can hold once: the first row stays, as typing would have kept it.
+      repeated << LangText("APP_CardRowRepeats")
+                      .arg(QString::number(i + 1), cardNo, QString::number(first));
+      continue;
+    }
+    firstRows.insert(cardNo, i + 1);
+    AppendCard(cardNo, card->UserCode());
+    FCardOwners.insert(cardNo, card->CardOwner());
+  }
+  FQuery->First();
+  return repeated;
 }
 
 void TAccessFilePage::Btn_SaveAccessFileClick() {
@@ -172,6 +206,7 @@ int TAccessFilePage::MergeCards(const TCardList& cards) {
         continue;
       }
       AppendCard(cardNo, card->UserCode());
+      FCardOwners.insert(cardNo, card->CardOwner());
       present.insert(cardNo);
       ++added;
     }
@@ -197,7 +232,10 @@ void TAccessFilePage::Btn_ImportfromFileClick() {
   if (file.isEmpty()) {
     return;
   }
-  const int added = MergeCards(LoadCards(file));
+  // The master cards of a file appended are not this list's.
+  QString mcardAdd;
+  QString mcardDel;
+  const int added = MergeCards(LoadCards(file, mcardAdd, mcardDel));
   ShowInfo(LangFormat("APP_ImportAccessSucc", added));
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/CodePage.h"
 #include "device/Device_VKD27S.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/AdvParams.h"
 #include "ui/PageWidgets.h"
@@ -182,10 +183,10 @@ void TAdvancePage::Collect(TDevice_VKD27S& device) {
 void TAdvancePage::OnChange(QObject* receiver, const std::function<void()>& changed) {
   for (QComboBox* box : {CB_DoorplateMode, CB_ToneSelect, CB_DateMode, CB_TimeMode, CB_WorkingMode,
                          CB_Language, Edit_RoomTableMode, CB_QX_DCC}) {
-    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
+    SafeConnect(box, &QComboBox::currentIndexChanged, receiver, changed);
   }
-  QObject::connect(Edit_ToneVolume, &QSpinBox::valueChanged, receiver, changed);
+  SafeConnect(Edit_ToneVolume, &QSpinBox::valueChanged, receiver, changed);
   for (QLineEdit* edit : {Edit_UnlockCode1, Edit_UnlockCode2, Edit_InputMode}) {
-    QObject::connect(edit, &QLineEdit::textChanged, receiver, changed);
+    SafeConnect(edit, &QLineEdit::textChanged, receiver, changed);
   }
 }

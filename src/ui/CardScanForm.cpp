@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
@@ -18,12 +19,12 @@ TCardScanForm::TCardScanForm(QWidget* owner, IDeviceLink& link)
     : TBaseBoxForm(owner), FLink(link), FScanTimer(new QTimer(this)) {
   FScanTimer->setObjectName(QStringLiteral("ScanTimer"));
   FScanTimer->setInterval(kScanIntervalMs);
-  connect(FScanTimer, &QTimer::timeout, this, &TCardScanForm::ScanTimerTimer);
+  SafeConnect(FScanTimer, &QTimer::timeout, this, &TCardScanForm::ScanTimerTimer);
 }
 
 void TCardScanForm::showEvent(QShowEvent* event) {
   TBaseBoxForm::showEvent(event);
-  FormActivate();
+  RunGuarded([this] { FormActivate(); });
 }
 
 void TCardScanForm::hideEvent(QHideEvent* event) {
@@ -39,7 +40,15 @@ void TCardScanForm::FormActivate() {
 }
 
 void TCardScanForm::StartReading() {
-  if (FLink.Linked() && !StartCardScan(FLink)) {
+  if (!FLink.Linked()) {
+    return;
+  }
+  bool started = false;
+  {
+    const TBusyScope quiet(TBusyLook::Quiet);  // keys typed meanwhile wait for the box
+    started = StartCardScan(FLink);
+  }
+  if (!started) {
     ShowError(LangText(OpMsg::kCommError.Key));
   }
 }
@@ -50,7 +59,12 @@ void TCardScanForm::ScanTimerTimer() {
   }
   FScanTimer->stop();
   const auto restart = qScopeGuard([this] { FScanTimer->start(); });
-  const QString cardNo = PollCardReader(FLink);
+  const QString cardNo = [this] {
+    // The user did not ask for this poll: what they type meanwhile waits, in order, instead
+    // of being thrown away as during an operation they started.
+    const TBusyScope quiet(TBusyLook::Quiet);
+    return PollCardReader(FLink);
+  }();
   if (!cardNo.isEmpty()) {
     StartReading();
     CardRead(cardNo);

@@ -13,6 +13,7 @@
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceLink.h"
@@ -91,9 +92,9 @@ void TCardViewForm::BuildLayout() {
   FBtn_Delete = NamedButton("Btn_Delete", panel);
   FBtn_SelAll = NamedButton("Btn_SelAll", panel);
   FBtn_UnSelAll = NamedButton("Btn_UnSelAll", panel);
-  connect(FBtn_Delete, &QPushButton::clicked, this, &TCardViewForm::Btn_DeleteClick);
-  connect(FBtn_SelAll, &QPushButton::clicked, this, &TCardViewForm::Btn_SelAllClick);
-  connect(FBtn_UnSelAll, &QPushButton::clicked, this, &TCardViewForm::Btn_UnSelAllClick);
+  SafeConnect(FBtn_Delete, &QPushButton::clicked, this, &TCardViewForm::Btn_DeleteClick);
+  SafeConnect(FBtn_SelAll, &QPushButton::clicked, this, &TCardViewForm::Btn_SelAllClick);
+  SafeConnect(FBtn_UnSelAll, &QPushButton::clicked, this, &TCardViewForm::Btn_UnSelAllClick);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(FBtn_SelAll);
   buttons->addWidget(FBtn_UnSelAll);
@@ -117,6 +118,7 @@ void TCardViewForm::ApplyLanguage() {
   FSelected->SetDisplayLabel(LangText("Field_Selected"));
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
   FitButtons(this);
+  FitColumnsToTexts(FGrid);
 }
 
 void TCardViewForm::SetCardList(const TCardList& cardList) {
@@ -207,6 +209,8 @@ void TCardViewForm::Btn_DeleteClick() {
   if (FQuery->RecordCount() > 0) {
     FQuery->First();
   }
+  // The total is the cards the station still holds, also after a delete that stopped midway.
+  FLabel_CardCount->setText(QString::number(FQuery->RecordCount()));
   if (failure) {
     ShowError(*failure);
   } else {

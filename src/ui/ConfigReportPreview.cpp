@@ -8,9 +8,11 @@
 
 #include "common/Errors.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "report/ReportPainter.h"
 #include "ui/ErrorText.h"
+#include "ui/ReportPreview.h"
 
 namespace {
 
@@ -48,19 +50,19 @@ std::unique_ptr<QPrintPreviewDialog> MakeConfigReportPreview(QWidget* parent, TC
   auto dialog = std::make_unique<TReportPreviewDialog>(std::move(printer), parent);
   dialog->setObjectName(QStringLiteral("ReportPreview"));
   dialog->setWindowTitle(report.Title);
-  dialog->resize(900, 1000);
+  SizePreviewToScreen(*dialog);
   auto shared = std::make_shared<TConfigReport>(std::move(report));
-  QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [shared](QPrinter* target) {
-                     QPainter painter(target);
-                     PaintConfigReport(*shared, *target, painter);
-                   });
+  SafeConnect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
+              [shared](QPrinter* target) {
+                QPainter painter(target);
+                PaintConfigReport(*shared, *target, painter);
+              });
   if (auto* toolBar = dialog->findChild<QToolBar*>()) {
     toolBar->addSeparator();
     QAction* save = toolBar->addAction(LangText("Label_ReportSaveAsPdf"));
     save->setObjectName(QStringLiteral("Btn_ReportSaveAsPdf"));
-    QObject::connect(save, &QAction::triggered, dialog.get(),
-                     [shared, proposedPdf] { SaveAsPdf(*shared, proposedPdf); });
+    SafeConnect(save, &QAction::triggered, dialog.get(),
+                [shared, proposedPdf] { SaveAsPdf(*shared, proposedPdf); });
   }
   return dialog;
 }

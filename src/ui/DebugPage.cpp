@@ -127,6 +127,7 @@ void TDebugPage::ApplyLanguage() {
   }
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
   FitButtons(FPage);
+  FitColumnsToTexts(FGrid);
   FGrid->viewport()->update();
 }
 
@@ -145,6 +146,7 @@ void TDebugPage::ShowVoltageColumns(bool show) {
   // Model columns are the visible fields; FDDip before the voltages is not one of them.
   FGrid->setColumnHidden(FWorkVoltage->Index() - 1, !show);
   FGrid->setColumnHidden(FStandbyVoltage->Index() - 1, !show);
+  FitColumnsToTexts(FGrid);
 }
 
 void TDebugPage::Btn_OnlineCheckClick() {

@@ -15,14 +15,18 @@
 #include <algorithm>
 
 #include "device/Device_VKD27S.h"
+#include "gui/Abort.h"
 #include "gui/AppPath.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/OpProgress.h"
+#include "report/ReportStamp.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
 #include "ui/DebugPage.h"
 #include "ui/FrameLink.h"
+#include "ui/ReportPreview.h"
 #include "ui/RoomTablePage.h"
 #include "ui/TracePage.h"
 
@@ -51,9 +55,13 @@ TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host)
   FDataChanged = false;
   FCusLabelList = TCusLabelList::Load(AppPath() + QStringLiteral("CusLabel.ini"));
   ApplyLanguage();
+  // The debug and trace lists are stamped with the station and project of this frame.
+  SetReportStampSource([this] { return ReportStamp(ReportFactsOf(*FDevice)); });
 }
 
-TDefDeviceWorkFrame::~TDefDeviceWorkFrame() = default;
+TDefDeviceWorkFrame::~TDefDeviceWorkFrame() {
+  SetReportStampSource({});
+}
 
 void TDefDeviceWorkFrame::BuildLayout() {
   auto* bkPanel = new QWidget(this);
@@ -112,7 +120,7 @@ void TDefDeviceWorkFrame::BuildBottomBar(QWidget* parent) {
 
 void TDefDeviceWorkFrame::ConnectHandlers() {
   const auto click = [this](QPushButton* button, void (TDefDeviceWorkFrame::*handler)()) {
-    connect(button, &QPushButton::clicked, this, handler);
+    SafeConnect(button, &QPushButton::clicked, this, handler);
   };
   click(FBtn_Upload, &TDefDeviceWorkFrame::Btn_UploadClick);
   click(FInfo.Btn_ClearTags, &TDefDeviceWorkFrame::Btn_ClearTagsClick);
@@ -129,17 +137,17 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   click(FAccess.Btn_ViewCard, &TDefDeviceWorkFrame::Btn_ViewCardClick);
   click(FAccess.Btn_ClearCard, &TDefDeviceWorkFrame::Btn_ClearCardClick);
   click(FAccess.Btn_SettingManangerCard, &TDefDeviceWorkFrame::Btn_SettingManangerCardClick);
-  connect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
+  SafeConnect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
     // Shown after the grid has finished with the refused edit.
-    QMetaObject::invokeMethod(
-        this, [message] { ShowError(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, Guarded([message] { ShowError(message); }),
+                              Qt::QueuedConnection);
   });
-  connect(FWorkPage, &QTabWidget::currentChanged, this, &TDefDeviceWorkFrame::WorkPageChange);
+  SafeConnect(FWorkPage, &QTabWidget::currentChanged, this, &TDefDeviceWorkFrame::WorkPageChange);
   // Every change of an editor, by the user or by the frame filling it, marks the data
   // changed; grid edits do not.
   const auto changed = [this] { SetChanged(); };
-  connect(FInfo.Edit_ProjectName, &QLineEdit::textChanged, this, changed);
-  connect(FInfo.Edit_DeviceName, &QLineEdit::textChanged, this, changed);
+  SafeConnect(FInfo.Edit_ProjectName, &QLineEdit::textChanged, this, changed);
+  SafeConnect(FInfo.Edit_DeviceName, &QLineEdit::textChanged, this, changed);
   FParam.OnChange(this, changed);
   FAdvance.OnChange(this, changed);
 }
@@ -189,6 +197,15 @@ void TDefDeviceWorkFrame::WorkPageChange(int index) {
   if (index == kPageAccess) {
     FAccessFile->AccessPagerChange();
   }
+}
+
+void TDefDeviceWorkFrame::OpenCardFile(const QString& file) {
+  FWorkPage->setCurrentIndex(kPageAccess);
+  if (FWorkPage->currentIndex() != kPageAccess) {
+    Abort();  // a trace that could not be stopped keeps its page
+  }
+  FAccess.AccessPager->setCurrentWidget(FAccess.AccessPager_File);
+  FAccessFile->OpenAccessFile(file);
 }
 
 void TDefDeviceWorkFrame::BuildAccessFilePage(QWidget* page) {

@@ -51,6 +51,11 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // Device file operations. A cancelled save dialog abandons the calling operation silently.
   void NewDevice();
   void LoadFromFile();
+  // Opens a file named outside the dialogs (command line, drop, recent files); errors are
+  // shown and abandon the caller silently. A card list opens on the Access page's File
+  // Operation sub-page, after asking to save the list there.
+  void OpenDeviceFile(const QString& file);
+  void OpenCardFile(const QString& file);
   void Save();
   void SaveAs();
   // The configuration report of the device as the pages show it, and its print preview.
@@ -152,6 +157,9 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   std::unique_ptr<TDevice_VKD27S> FDevice;
   std::unique_ptr<TFrameLink> FLink;
   bool FDataChanged = false;
+  // The data came from this device file's model, not from a station: its report shows the
+  // file's values only. Empty after New and Upload.
+  std::optional<QString> FFileModel;
   bool FDeviceLinked = false;
   bool FNewDeviceCheckPending = false;
   std::optional<TCusLabelList> FCusLabelList;

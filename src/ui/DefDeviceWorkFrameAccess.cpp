@@ -1,15 +1,18 @@
 // The Access Control page's "Device Operation" sub-page: the seven sequences on the
 // station's card store.
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
+#include "ops/ArgsError.h"
 #include "ops/CardBackup.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
+#include "ops/SameStation.h"
 #include "ui/AccessCardInputForm.h"
 #include "ui/CardFileDialogs.h"
 #include "ui/CardViewForm.h"
@@ -17,6 +20,7 @@
 #include "ui/ErrorText.h"
 #include "ui/FrameLink.h"
 #include "ui/MCardSettingForm.h"
+#include "ui/PartialRead.h"
 
 namespace {
 
@@ -75,6 +79,13 @@ void TDefDeviceWorkFrame::Btn_BackupAccessClick() {
   } catch (const EVkdError& error) {
     ShowErrorAndAbort(ErrorText(error));
   }
+  if (store->Partial()) {
+    ShowError(
+        EDeviceOpArgsError::Fill(LangText(OpMsg::kCardBackupPartial.Key),
+                                 {QDir::toNativeSeparators(file), QString::number(store->Reported),
+                                  QString::number(store->Cards.Count())}));
+    return;
+  }
   ShowInfo(LangText("APP_BackupComplete"));
 }
 
@@ -99,7 +110,8 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   const QString model = FDevice->Model().isEmpty() ? kDefaultModel : FDevice->Model();
   RunDeviceOperation([&] {
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
-    RestoreCardList(*FLink, cards, CardBackupFolder(), model, progress);
+    TSameStationLink station(*FLink);
+    RestoreCardList(station, cards, CardBackupFolder(), model, progress);
   });
   ShowInfo(LangText("APP_RestoreSucc"));
 }
@@ -117,6 +129,7 @@ void TDefDeviceWorkFrame::Btn_DeleteAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   if (const std::optional<TCardStore> store = UploadCards()) {
+    WarnPartial(*store);
     ShowCardList(TCardListMode::Delete, store->Cards, store->MCard_Add, store->MCard_Del);
   }
 }
@@ -125,6 +138,7 @@ void TDefDeviceWorkFrame::Btn_ViewCardClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   if (const std::optional<TCardStore> store = UploadCards()) {
+    WarnPartial(*store);
     ShowCardList(TCardListMode::View, store->Cards, store->MCard_Add, store->MCard_Del);
   }
 }

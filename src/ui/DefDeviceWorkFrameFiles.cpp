@@ -7,23 +7,25 @@
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/RecentFiles.h"
 #include "gui/RecentFolder.h"
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
 #include "ui/ErrorText.h"
+#include "ui/LimitText.h"
 #include "ui/WorkFrameHost.h"
 
 namespace {
 
 // Both dialogs start in the folder of the file last chosen in this run.
 TFileDialogOptions ImportDeviceDialog() {
-  return {QStringLiteral("Open"), QStringLiteral("Device File(*.ddx);;All File(*.*)"),
+  return {LangText("Title_Open"), FileFilter("APP_DeviceFile", QStringLiteral("*.ddx"), true),
           QStringLiteral("ddx"), RecentFolder()};
 }
 
 TFileDialogOptions ExportDeviceDialog() {
-  return {QStringLiteral("Save"), QStringLiteral("Device File(*.ddx)"), QStringLiteral("ddx"),
-          RecentFolder()};
+  return {LangText("Title_Save"), FileFilter("APP_DeviceFile", QStringLiteral("*.ddx"), false),
+          QStringLiteral("ddx"), RecentFolder()};
 }
 
 // A file that cannot be read or written ends the operation with its message; nothing of the
@@ -35,7 +37,8 @@ TFileDialogOptions ExportDeviceDialog() {
 }  // namespace
 
 void TDefDeviceWorkFrame::ShowTitle(const QString& fileName) {
-  FHost.ShowTitle(MakeApplicationTitle(QDir::toNativeSeparators(fileName)));
+  FHost.ShowTitle(fileName.isEmpty() ? UnnamedApplicationTitle()
+                                     : MakeApplicationTitle(QDir::toNativeSeparators(fileName)));
 }
 
 void TDefDeviceWorkFrame::NewDevice() {
@@ -44,14 +47,18 @@ void TDefDeviceWorkFrame::NewDevice() {
   ShowAdvParams();
   ShowRoomTable();
   SetApplicationTitle(UnnamedApplicationTitle());
+  FFileModel.reset();
   FDataChanged = false;
 }
 
 void TDefDeviceWorkFrame::LoadFromFile() {
   const QString file = MessageBoxes().OpenFileName(ImportDeviceDialog());
-  if (file.isEmpty()) {
-    return;
+  if (!file.isEmpty()) {
+    OpenDeviceFile(file);
   }
+}
+
+void TDefDeviceWorkFrame::OpenDeviceFile(const QString& file) {
   RememberFolderOf(file);
   try {
     if (!FDevice->LoadFromFile(file)) {
@@ -60,12 +67,21 @@ void TDefDeviceWorkFrame::LoadFromFile() {
   } catch (const EVkdError& error) {
     FileFailed(error);
   }
+  // The pages hold values within the station's limits: say which of the file's they changed,
+  // before they could be downloaded as something the user did not mean.
+  const auto outside = DeviceLimitProblems(*FDevice);
+  FFileModel = FDevice->Model();
   ShowDevInfo();
   ShowParams();
   ShowAdvParams();
   ShowRoomTable();
   ShowTitle(file);
   FDataChanged = false;
+  AddRecentFile(file);
+  if (!outside.empty()) {
+    ShowError(LangText("APP_FileValuesOutsideLimits") + QStringLiteral("\n\n") +
+              LimitProblemsText(outside));
+  }
   ReportRoomTableNotice();
 }
 
@@ -97,4 +113,5 @@ void TDefDeviceWorkFrame::SaveAs() {
   }
   ShowTitle(file);
   FDataChanged = false;
+  AddRecentFile(file);
 }

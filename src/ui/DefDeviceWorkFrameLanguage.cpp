@@ -39,6 +39,7 @@ void TDefDeviceWorkFrame::ApplyLanguage() {
   FTrace->ApplyLanguage();
   ShowLinkButtons();
   FitButtons(this);
+  ShowTitle(FDevice->DeviceFile());  // "UnNamed" is a language text too
   if (FDevice->Model().isEmpty()) {
     ClearDevInfo();
   } else {

@@ -12,6 +12,7 @@
 #include "device/Device_VKD27S.h"
 #include "gui/Abort.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/AccessOps.h"
 #include "ops/AdvParams.h"
@@ -19,6 +20,7 @@
 #include "ops/LostCharacters.h"
 #include "ops/ReadBack.h"
 #include "ops/RoomTableOps.h"
+#include "ops/SameStation.h"
 #include "ops/Upload.h"
 #include "ui/BusyState.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -82,9 +84,11 @@ void TDefDeviceWorkFrame::Btn_UploadClick() {
     return;
   }
   RunDeviceOperation([this] {
+    FFileModel.reset();
     TStationLists lists;
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
-    UploadAll(*FLink, *FDevice, lists, progress, [&](TUploadStep step) {
+    TSameStationLink station(*FLink);
+    UploadAll(station, *FDevice, lists, progress, [&](TUploadStep step) {
       switch (step) {
         case TUploadStep::DevProperty:
           ShowDevInfo();
@@ -131,7 +135,10 @@ void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
   if (!FLink->Linked()) {
     return;
   }
-  RunDeviceOperation([this] { DownloadAdvParams(*FLink, AdvParamsOf(*FDevice)); });
+  RunDeviceOperation([this] {
+    TSameStationLink station(*FLink);
+    DownloadAdvParams(station, AdvParamsOf(*FDevice));
+  });
   CheckDownloadWritten(
       {.Params = false, .Advanced = true, .AdvancedAll = true, .Tags = false, .RoomTable = false});
 }
@@ -146,7 +153,8 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
     return;
   }
   RunDeviceOperation([this] {
-    DownloadTags(*FLink, *FDevice);
+    TSameStationLink station(*FLink);
+    DownloadTags(station, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
   });
   CheckDownloadWritten({.Params = false, .Advanced = false, .Tags = true, .RoomTable = false});
@@ -189,7 +197,8 @@ void TDefDeviceWorkFrame::Btn_DownloadRoomTableClick() {
     FProgressBar->setMaximum(kRoomTableProgressMax);
     StepProgress(1);
     TOpProgress progress([this](const TProgressState&) { StepProgress(-1); });
-    SendNameListEntries(*FLink, entries, progress);
+    TSameStationLink station(*FLink);
+    SendNameListEntries(station, entries, progress);
     StepProgress(-1);
   });
   QString done = LangText("APP_DownloadSucc");
@@ -205,10 +214,10 @@ void TDefDeviceWorkFrame::CheckNewDevice() {
   if (ExchangeRunning()) {
     if (!FNewDeviceCheckPending) {
       FNewDeviceCheckPending = true;
-      QTimer::singleShot(kNewDeviceRetryMs, this, [this] {
-        FNewDeviceCheckPending = false;
-        CheckNewDevice();
-      });
+      QTimer::singleShot(kNewDeviceRetryMs, this, Guarded([this] {
+                           FNewDeviceCheckPending = false;
+                           CheckNewDevice();
+                         }));
     }
     return;
   }

@@ -30,7 +30,7 @@ QString ProposedPdf(const QString& deviceFile) {
 
 TConfigReport TDefDeviceWorkFrame::CurrentReport() {
   CollectAll();
-  return BuildConfigReport(*FDevice, Items(*FAdvance.CB_ToneSelect));
+  return BuildConfigReport(*FDevice, Items(*FAdvance.CB_ToneSelect), FFileModel);
 }
 
 void TDefDeviceWorkFrame::PreviewReport() {

@@ -4,8 +4,11 @@
 #include "data/DataErrors.h"
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageStr.h"
+#include "ops/ArgsError.h"
+#include "ops/DeviceLimits.h"
 #include "ops/DeviceOpError.h"
 #include "ops/RoomTableOps.h"
+#include "ui/LimitText.h"
 
 namespace {
 
@@ -29,6 +32,9 @@ QString StopText(const EDeviceOpError& stop) {
     return stop.Message();
   }
   QString text = LangText(stop.Key()) + stop.Suffix();
+  if (const QString code = stop.RefusalCode(); !code.isEmpty()) {
+    text += QLatin1Char('\n') + LangText(OpMsg::kStationRefusedCode.Key).arg(code);
+  }
   if (!stop.NoteKey().isEmpty()) {
     text += QLatin1Char('\n') +
             TextOf(stop.NoteKey(), stop.NoteText()).replace(QLatin1String("%s"), stop.NoteArg());
@@ -43,6 +49,14 @@ QString ErrorText(const EVkdError& error) {
     return LangText(row->Key())
         .arg(QString::number(row->Row()), LangText(RoomFieldCaptionKey(row->Field())),
              QString::number(row->Value()), row->OwnerName());
+  }
+  if (const auto* limits = dynamic_cast<const ELimitError*>(&error)) {
+    return LangText(limits->Key()) + QLatin1Char('\n') + LimitProblemsText(limits->Problems());
+  }
+  if (const auto* filled = dynamic_cast<const EDeviceOpArgsError*>(&error)) {
+    return LanguageKeyIndex(filled->Key()) < 0
+               ? filled->Message()
+               : EDeviceOpArgsError::Fill(LangText(filled->Key()), filled->Args());
   }
   if (const auto* stop = dynamic_cast<const EDeviceOpError*>(&error)) {
     return StopText(*stop);

@@ -7,7 +7,7 @@
 #include "ui/BusyState.h"
 #include "ui/WorkFrameHost.h"
 
-TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
+TCmdExecuteResult TFrameLink::ExecuteFor(const TBaseDeviceCmd& cmd, quint64 linkCount) {
   TRS485CommThread* thread = Thread();
   if (thread == nullptr) {
     TCmdExecuteResult failed;
@@ -17,8 +17,9 @@ TCmdExecuteResult TFrameLink::Execute(const TBaseDeviceCmd& cmd) {
   const TBusyScope busy;
   // ExecuteCommand blocks until the outcome; waiting for it here instead keeps the window
   // alive. The request outlives the wait, so the worker may use it by reference.
-  auto outcome =
-      std::async(std::launch::async, [thread, &cmd] { return thread->ExecuteCommand(cmd); });
+  auto outcome = std::async(std::launch::async, [thread, &cmd, linkCount] {
+    return thread->ExecuteCommand(cmd, linkCount);
+  });
   while (outcome.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
     PumpEvents();
   }
@@ -31,6 +32,11 @@ bool TFrameLink::Linked() const {
 
 quint8 TFrameLink::ParamVer() const {
   return FHost.ParamVer();
+}
+
+quint64 TFrameLink::LinkCount() const {
+  const TRS485CommThread* thread = Thread();
+  return thread != nullptr ? thread->LinkCount() : 0;
 }
 
 TRS485CommThread* TFrameLink::Thread() const {

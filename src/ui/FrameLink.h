@@ -12,9 +12,11 @@ class TFrameLink : public IBusLink {
  public:
   explicit TFrameLink(const IWorkFrameHost& host) : FHost(host) {}
 
-  TCmdExecuteResult Execute(const TBaseDeviceCmd& cmd) override;
+  TCmdExecuteResult Execute(const TBaseDeviceCmd& cmd) override { return ExecuteFor(cmd, 0); }
+  TCmdExecuteResult ExecuteFor(const TBaseDeviceCmd& cmd, quint64 linkCount) override;
   bool Linked() const override;
   quint8 ParamVer() const override;
+  quint64 LinkCount() const override;
   void SetDetectDev(bool on) override;
   void SetTracing(bool on) override;
   TTraceItems TakeTraceItems() override;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 
 namespace {
@@ -71,7 +73,7 @@ void AddButtonRow(QBoxLayout* row, QWidget* parent, QObject* receiver,
                   const std::vector<TButtonAction>& actions) {
   for (const auto& [name, handler] : actions) {
     QPushButton* button = NamedButton(name, parent);
-    QObject::connect(button, &QPushButton::clicked, receiver, handler);
+    SafeConnect(button, &QPushButton::clicked, receiver, handler);
     row->addWidget(button);
   }
 }
@@ -161,6 +163,29 @@ void FitButtons(QWidget* root) {
     const int text = button->fontMetrics().horizontalAdvance(button->text());
     button->setMinimumWidth(std::max(kMinButtonWidth, text + kButtonPadding));
     button->setMinimumHeight(kMinButtonHeight);
+  }
+}
+
+void FitColumnsToTexts(QTableView* grid) {
+  QHeaderView* header = grid->horizontalHeader();
+  int last = -1;  // the column shown last, which a stretching header fills
+  for (int visual = header->count() - 1; visual >= 0 && last < 0; --visual) {
+    if (!header->isSectionHidden(header->logicalIndex(visual))) {
+      last = header->logicalIndex(visual);
+    }
+  }
+  for (int column = 0; column < header->count(); ++column) {
+    if (header->isSectionHidden(column) ||
+        header->sectionResizeMode(column) != QHeaderView::Interactive ||
+        (column == last && header->stretchLastSection())) {
+      continue;
+    }
+    // QTableView keeps its override protected; the view's own is public.
+    const QAbstractItemView* view = grid;
+    const int needed = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+    if (grid->columnWidth(column) < needed) {
+      grid->setColumnWidth(column, needed);
+    }
   }
 }
 

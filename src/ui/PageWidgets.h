@@ -84,6 +84,9 @@ void ApplyItems(QComboBox* box, std::initializer_list<const char*> keys);
 
 // Gives every button under root room for its caption; run after the captions change.
 void FitButtons(QWidget* root);
+// Widens each column of grid that is narrower than its head or the cells it shows, as a
+// language's longer words need; stretched columns and hidden ones are left alone.
+void FitColumnsToTexts(QTableView* grid);
 
 // Chooses item index, or none when the list has no such item.
 void SelectItem(QComboBox* box, int index);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "device/Device_VKD27S.h"
+#include "gui/SafeConnect.h"
 #include "ops/AdvParams.h"
 #include "ui/PageWidgets.h"
 
@@ -123,9 +124,9 @@ void TParamPage::Collect(TDevice_VKD27S& device) {
 
 void TParamPage::OnChange(QObject* receiver, const std::function<void()>& changed) {
   for (QSpinBox* spin : {Edit_MonTime, Edit_WaitTime, Edit_TalkTime, Edit_UnlockTime}) {
-    QObject::connect(spin, &QSpinBox::valueChanged, receiver, changed);
+    SafeConnect(spin, &QSpinBox::valueChanged, receiver, changed);
   }
   for (QComboBox* box : {CB_MonSpeak, CB_MonUnlock, CB_UnlockRelay}) {
-    QObject::connect(box, &QComboBox::currentIndexChanged, receiver, changed);
+    SafeConnect(box, &QComboBox::currentIndexChanged, receiver, changed);
   }
 }

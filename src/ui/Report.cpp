@@ -15,6 +15,7 @@ namespace {
 constexpr double kMarginMm = 10.0;
 constexpr int kBodyPointSize = 9;
 constexpr int kTitlePointSize = 16;
+constexpr int kStampPointSize = 7;
 constexpr double kLineSpacing = 1.6;  // line height in body text heights
 constexpr int kHeadLines = 2;         // a head may take two lines
 constexpr int kFootLines = 2;
@@ -33,7 +34,8 @@ TGeometry Measure(const TReport& report, QPainter& painter, const QRect& page) {
   g.Page = page;
   painter.setFont(QFont(painter.font().family(), kBodyPointSize));
   g.Line = qRound(QFontMetrics(painter.font(), painter.device()).height() * kLineSpacing);
-  const int bodyLines = page.height() / g.Line - kHeadLines - 1 - kFootLines;
+  const int stampLines = report.Stamp.isEmpty() ? 0 : 1;
+  const int bodyLines = page.height() / g.Line - stampLines - kHeadLines - 1 - kFootLines;
   g.RowsPerPage = std::max(1, bodyLines);
   g.RowsFirstPage = std::max(1, bodyLines - kTitleLines);
   const int total = std::max(1, std::accumulate(report.Widths.begin(), report.Widths.end(), 0));
@@ -62,6 +64,14 @@ void PaintPage(const TReport& report, QPainter& painter, const TGeometry& g,
                const TReportPageRows& rows, int number) {
   const QFont body(painter.font().family(), kBodyPointSize);
   int y = g.Page.top();
+  if (!report.Stamp.isEmpty()) {
+    QFont small = body;
+    small.setPointSize(kStampPointSize);
+    painter.setFont(small);
+    painter.drawText(QRect(g.Page.left(), y, g.Page.width(), g.Line), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(report.Stamp, Qt::ElideRight, g.Page.width()));
+    y += g.Line;
+  }
   if (number == 1) {
     QFont title = body;
     title.setPointSize(kTitlePointSize);

@@ -8,8 +8,9 @@
 
 class QPagedPaintDevice;
 
-// A printed list: A4, 10 mm margins, the title at the top of the first page, the column
-// heads at the top of every page, one line per row, the page number centred at the foot.
+// A printed list: A4, 10 mm margins, the stamp (when, which station and project) and the
+// column heads at the top of every page, the title on the first, one line per row, the page
+// number centred at the foot.
 
 struct TReportCell {
   QString Text;
@@ -18,6 +19,7 @@ struct TReportCell {
 
 struct TReport {
   QString Title;
+  QString Stamp;
   QStringList Heads;
   // Share of the line width for each column, in any unit.
   std::vector<int> Widths;

@@ -15,6 +15,7 @@
 #include "device/Device_VKD27S.h"
 #include "device/RoomOrder.h"
 #include "device/RoomTableFields.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ui/ErrorText.h"
 #include "ui/PageWidgets.h"
@@ -71,13 +72,13 @@ void TRoomTablePage::BuildGrid(QWidget* page) {
   header->setHighlightSections(false);
   FitColumns();
   // Moving to another row in the grid moves the table's cursor, which stores the row left.
-  connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (current.isValid() && current.row() != FQuery->CurrentRecord()) {
-              Guarded([&] { FQuery->GotoRecord(current.row()); });
-              FollowCursor();
-            }
-          });
+  SafeConnect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+              [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != FQuery->CurrentRecord()) {
+                  Guarded([&] { FQuery->GotoRecord(current.row()); });
+                  FollowCursor();
+                }
+              });
 
   FBtn_DownloadRoomTable = NamedButton("Btn_DownloadRoomTable", page);
   auto* buttons = new QVBoxLayout;
@@ -95,7 +96,7 @@ void TRoomTablePage::BuildGrid(QWidget* page) {
   };
   for (const auto& [name, handler] : actions) {
     QPushButton* button = NamedButton(name, page);
-    connect(button, &QPushButton::clicked, this, handler);
+    SafeConnect(button, &QPushButton::clicked, this, handler);
     buttons->addWidget(button);
     if (handler == &TRoomTablePage::Btn_RT_DeleteClick ||
         handler == &TRoomTablePage::Btn_SortByNameClick) {

@@ -20,8 +20,10 @@ constexpr qint64 kMaxCsvSize = 1024 * 1024;
 // Refused rows listed in the message; the rest are counted.
 constexpr int kListedRefusals = 15;
 
-TFileDialogOptions CsvDialog(const char* title) {
-  return {QLatin1String(title), LangText("APP_CsvFilter") + QStringLiteral(";;All File(*.*)"),
+TFileDialogOptions CsvDialog(const char* titleKey) {
+  return {LangText(titleKey),
+          LangText("APP_CsvFilter") + QStringLiteral(";;") + LangText("APP_AllFiles") +
+              QStringLiteral(" (*)"),
           QStringLiteral("csv"), QString()};
 }
 
@@ -41,6 +43,7 @@ TRoomCsvTexts CsvTexts() {
   texts.RowRefused =
       QString(LangText("APP_CsvLine")).replace(QStringLiteral("%d"), QStringLiteral("%1")) +
       QStringLiteral(": %2");
+  texts.NamedTwice = LangText("APP_CsvColumnTwice");
   texts.Reason = ErrorText;
   return texts;
 }
@@ -116,7 +119,7 @@ void TRoomTablePage::Btn_ExportNameListClick() {
   if (!StorePendingEdit()) {
     return;
   }
-  const QString file = MessageBoxes().SaveFileName(CsvDialog("Save"));
+  const QString file = MessageBoxes().SaveFileName(CsvDialog("Title_Save"));
   if (file.isEmpty()) {
     return;
   }
@@ -132,7 +135,7 @@ void TRoomTablePage::Btn_ImportNameListClick() {
   if (!StorePendingEdit()) {
     return;
   }
-  const QString file = MessageBoxes().OpenFileName(CsvDialog("Open"));
+  const QString file = MessageBoxes().OpenFileName(CsvDialog("Title_Open"));
   if (file.isEmpty()) {
     return;
   }

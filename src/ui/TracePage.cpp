@@ -12,12 +12,14 @@
 #include "data/DatasetTableModel.h"
 #include "data/MySimpleADODataset.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
 #include "ops/BusTrace.h"
 #include "ops/TableExport.h"
 #include "ui/ExportDialog.h"
 #include "ui/PageWidgets.h"
 #include "ui/ReportPreview.h"
+#include "ui/TraceTimeField.h"
 
 namespace {
 
@@ -36,19 +38,20 @@ TTracePage::TTracePage(QWidget* page, IBusLink& link)
   FTimer = new QTimer(this);
   FTimer->setObjectName(QStringLiteral("TraceTimer"));
   FTimer->setInterval(kTraceIntervalMs);
-  connect(FTimer, &QTimer::timeout, this, &TTracePage::TraceTimerTimer);
+  SafeConnect(FTimer, &QTimer::timeout, this, &TTracePage::TraceTimerTimer);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
   BuildPanel(page);
   BuildGrid(page);
+  TranslateStatusTexts();
 }
 
 TTracePage::~TTracePage() = default;
 
 void TTracePage::BuildTable() {
   FNo = FQuery->AddField<TIntegerField>(QStringLiteral("No"));
-  FTraceTime = FQuery->AddField<TField>(QStringLiteral("TraceTime"), TFieldType::ftTime);
+  FTraceTime = FQuery->AddField<TTraceTimeField>(QStringLiteral("TraceTime"));
   FTransSucc = FQuery->AddField<TWideStringField>(QStringLiteral("TransSucc"), 20);
   FSrcAddr = FQuery->AddField<TWideStringField>(QStringLiteral("SrcAddr"), 4);
   FDestAddr = FQuery->AddField<TWideStringField>(QStringLiteral("DestAddr"), 4);
@@ -115,6 +118,32 @@ void TTracePage::ApplyLanguage() {
   }
   emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
   FitButtons(FPage);
+  TranslateStatusTexts();
+  FitColumnsToTexts(FGrid);
+}
+
+void TTracePage::TranslateStatusTexts() {
+  const QString success = LangText("APP_Succ");
+  const QString test = LangText("APP_Test");
+  if (FQuery->Active() && !FQuery->IsEmpty() && (success != FSuccessText || test != FTestText)) {
+    {
+      // One announcement for the column below, not one per row of a long trace.
+      const QSignalBlocker quiet(FQuery);
+      const int column = FTransSucc->Index();
+      for (int row = 0; row < FQuery->RecordCount(); ++row) {
+        FQuery->GotoRecord(row);
+        FQuery->Edit();
+        FTransSucc->SetAsString(FQuery->RowValue(row, column).toString() == FSuccessText ? success
+                                                                                         : test);
+        FQuery->Post();
+      }
+      FQuery->Last();
+    }
+    emit FModel->dataChanged(FModel->index(0, 0),
+                             FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1));
+  }
+  FSuccessText = success;
+  FTestText = test;
 }
 
 void TTracePage::SetTracingButtons(bool tracing) {
@@ -161,6 +190,7 @@ void TTracePage::Btn_ClearTraceClick() {
   }
   FQuery->CreateDataSet();
   FTextPool.clear();
+  FTraceTime->Restart();
 }
 
 QString TTracePage::Pooled(const QString& text) {
@@ -175,7 +205,21 @@ QString TTracePage::Pooled(const QString& text) {
 }
 
 void TTracePage::TraceTimerTimer() {
+  if (!FLink.Linked()) {
+    EndLostTrace();
+    return;
+  }
   AppendRecords(FLink.TakeTraceItems());
+}
+
+void TTracePage::EndLostTrace() {
+  // Nobody is left to ask to stop: keep what arrived, say so once, and let the user start
+  // again when the station is back.
+  FTimer->stop();
+  FLink.SetTracing(false);
+  AppendRecords(FLink.TakeTraceItems());
+  SetTracingButtons(false);
+  ShowError(LangText("APP_TraceStationLost"));
 }
 
 void TTracePage::AppendRecords(const TTraceItems& records) {
@@ -184,8 +228,6 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
   }
   QScrollBar* scroll = FGrid->verticalScrollBar();
   const bool following = scroll->value() == scroll->maximum();
-  const QString success = LangText("APP_Succ");
-  const QString test = LangText("APP_Test");
   for (const auto& record : records) {
     FQuery->Append();
     {
@@ -193,8 +235,8 @@ void TTracePage::AppendRecords(const TTraceItems& records) {
       // cost time on a busy bus.
       const QSignalBlocker quiet(FQuery);
       FNo->SetAsInteger(FQuery->RecordCount() + 1);
-      FTraceTime->SetValue(record->CmdTime());
-      FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? success : test);
+      FTraceTime->SetTime(record->CmdTime());
+      FTransSucc->SetAsString(TraceTransferSucceeded(*record) ? FSuccessText : FTestText);
       FSrcAddr->SetAsString(Pooled(record->SrcAddr()));
       FDestAddr->SetAsString(Pooled(record->DestAddr()));
       FTransCode->SetAsString(Pooled(record->TransCode()));
@@ -218,8 +260,8 @@ TReport TTracePage::TraceReport() const {
   report.RowCount = FQuery->RecordCount();
   report.Row = [this](int row) {
     std::vector<TReportCell> cells;
-    for (const TField* field :
-         {FNo, FTraceTime, FTransSucc, FSrcAddr, FDestAddr, FTransCode, FTransData}) {
+    for (const TField* field : std::initializer_list<const TField*>{
+             FNo, FTraceTime, FTransSucc, FSrcAddr, FDestAddr, FTransCode, FTransData}) {
       cells.push_back({field->DisplayTextOf(FQuery->RowValue(row, field->Index())), {}});
     }
     return cells;
@@ -228,11 +270,10 @@ TReport TTracePage::TraceReport() const {
 }
 
 QByteArray TTracePage::TraceExport() const {
-  // The long time format shows whole seconds, and a trace has many rows in each: the text of
-  // a second is made once.
-  auto timeText = [field = FTraceTime, second = -2,
+  // A trace has many rows in each second (or millisecond): the text of one is made once.
+  auto timeText = [field = FTraceTime, unit = FTraceTime->Millis() ? 1 : 1000, second = -2,
                    text = QString()](const QVariant& value) mutable {
-    const int at = value.isNull() ? -1 : value.toTime().msecsSinceStartOfDay() / 1000;
+    const int at = value.isNull() ? -1 : value.toTime().msecsSinceStartOfDay() / unit;
     if (at != second) {
       second = at;
       text = field->DisplayTextOf(value);

@@ -14,6 +14,7 @@ class QWidget;
 class IBusLink;
 class TDatasetTableModel;
 class TField;
+class TTraceTimeField;
 class TMySimpleADODataset;
 
 // The Trace page: the bus traffic the door station reports while a trace runs, one row per
@@ -53,6 +54,10 @@ class TTracePage : public QObject {
   void BuildPanel(QWidget* page);
   void BuildGrid(QWidget* page);
   void SetTracingButtons(bool tracing);
+  // The station went away while tracing.
+  void EndLostTrace();
+  // Rows already shown follow a language switch.
+  void TranslateStatusTexts();
   // The same text once for every row that holds it.
   QString Pooled(const QString& text);
 
@@ -60,7 +65,7 @@ class TTracePage : public QObject {
   IBusLink& FLink;
   TMySimpleADODataset* FQuery;
   TField* FNo = nullptr;
-  TField* FTraceTime = nullptr;
+  TTraceTimeField* FTraceTime = nullptr;
   TField* FTransSucc = nullptr;
   TField* FSrcAddr = nullptr;
   TField* FDestAddr = nullptr;
@@ -73,4 +78,7 @@ class TTracePage : public QObject {
   QTimer* FTimer = nullptr;
   // Bus traffic repeats itself: a long trace holds few distinct addresses, codes and data.
   QSet<QString> FTextPool;
+  // The status texts of the language the rows were written in.
+  QString FSuccessText;
+  QString FTestText;
 };

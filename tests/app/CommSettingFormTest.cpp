@@ -1,9 +1,11 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest/QTest>
 
 #include "AppFixture.h"
+#include "DoorStationSim.h"
 #include "app/CommSettingForm.h"
 
 using CommSettingFormTest = TAppFolderTest;
@@ -63,3 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TTypedPort{1, "com7", true, 7, ""},
                       TTypedPort{2, "/dev/ttyUSB7", true, 2, "/dev/ttyUSB7"},
                       TTypedPort{2, "banana", false, 2, ""}, TTypedPort{2, "COM0", false, 2, ""}));
+
+// Search asks the ports side by side and selects the one where a station answers.
+TEST_F(CommSettingFormTest, SearchSelectsThePortWhereAStationAnswers) {
+  std::vector<std::unique_ptr<TDoorStationSim>> sims;
+  for (const char* name : {"silent", "station"}) {
+    TSimOptions options;
+    options.LinkPath = AppFile(QLatin1String(name));
+    sims.push_back(std::make_unique<TDoorStationSim>(options));
+    ASSERT_TRUE(sims.back()->Start());
+  }
+  sims[0]->SetAnswerProbes(false);
+  TCommSettingForm form(nullptr);
+  form.SetSearchPorts([&] { return QStringList{sims[0]->PortPath(), sims[1]->PortPath()}; });
+  QTest::mouseClick(form.Btn_Search(), Qt::LeftButton);
+  EXPECT_EQ(form.Edit_ComPort()->currentText(), sims[1]->PortPath());
+  EXPECT_TRUE(form.Label_SearchState()->text().contains(QStringLiteral("VKD27S")));
+  EXPECT_TRUE(form.Btn_Search()->isEnabled());
+
+  form.SetSearchPorts([&] { return QStringList{sims[0]->PortPath()}; });
+  QTest::mouseClick(form.Btn_Search(), Qt::LeftButton);
+  EXPECT_EQ(form.Edit_ComPort()->currentText(), sims[1]->PortPath()) << "nothing else chosen";
+  EXPECT_FALSE(form.Label_SearchState()->text().contains(QStringLiteral("VKD27S")));
+  EXPECT_TRUE(FBoxes.Shown.isEmpty());
+}

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 
 #include "AppFixture.h"
+#include "common/DataFolder.h"
 #include "app/Program.h"
 #include "lang/LanguageStr.h"
 
@@ -163,7 +164,7 @@ TEST_F(ConfigFileTest, ReadOnlyProgramFolderKeepsTheFileInTheUserConfigFolder) {
 TEST_F(ConfigFileTest, InstalledProgramReadsItsFilesFromShareAndKeepsSettingsInTheUserFolder) {
   bool installed = true;
   // A build tree: the language files lie beside the program.
-  EXPECT_EQ(ProgramFilesFolder(FFolder.path(), &installed), QDir(FFolder.path()).absolutePath());
+  EXPECT_EQ(ProgramDataFolder(FFolder.path(), &installed), QDir(FFolder.path()).absolutePath());
   EXPECT_FALSE(installed);
 
   // Installed: bin/ holds the programs only, the files lie in share/vkd27-config.
@@ -171,7 +172,7 @@ TEST_F(ConfigFileTest, InstalledProgramReadsItsFilesFromShareAndKeepsSettingsInT
   ASSERT_TRUE(root.mkpath(QStringLiteral("usr/bin")));
   ASSERT_TRUE(root.mkpath(QStringLiteral("usr/share/vkd27-config")));
   const QString share = root.absoluteFilePath(QStringLiteral("usr/share/vkd27-config"));
-  EXPECT_EQ(ProgramFilesFolder(root.filePath(QStringLiteral("usr/bin")), &installed), share);
+  EXPECT_EQ(ProgramDataFolder(root.filePath(QStringLiteral("usr/bin")), &installed), share);
   EXPECT_TRUE(installed);
 
   // Even a data folder the user may write to (a home prefix) gets no settings file.

@@ -132,6 +132,7 @@ TEST_F(MainFormTest, ClosingWithChangedDataAsksAndCancelKeepsTheProgramRunning) 
       {"no: closes without saving", TConfirmResult::No, false, true},
       {"yes, save dialog cancelled: stays open", TConfirmResult::Yes, false, false},
       {"yes, file chosen: saves and closes", TConfirmResult::Yes, true, true},
+      {"cancel (or Escape): stays open", TConfirmResult::Cancel, false, false},
   };
   for (const TCloseCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -149,6 +150,7 @@ TEST_F(MainFormTest, ClosingWithChangedDataAsksAndCancelKeepsTheProgramRunning) 
     EXPECT_EQ(form->close(), c.Closes);
     ASSERT_FALSE(FBoxes.Shown.isEmpty());
     EXPECT_EQ(FBoxes.Shown[0].Text, LangText("APP_ConfirmFileSave"));
+    EXPECT_EQ(FBoxes.Shown[0].Kind, TScriptedBoxes::TKind::YesNoCancel);
     EXPECT_EQ(form->CommThread() != nullptr, !c.Closes);
     EXPECT_EQ(form->findChild<QTimer*>(QStringLiteral("RS485MonTimer"))->isActive(), !c.Closes);
     EXPECT_EQ(QFileInfo::exists(file), c.ChooseFile);

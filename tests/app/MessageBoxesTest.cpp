@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "common/Errors.h"
 #include "gui/Abort.h"
 #include "gui/QtMessageBoxes.h"
+#include "gui/SafeConnect.h"
 
 using MessageBoxesTest = TAppFolderTest;
 
@@ -30,20 +32,15 @@ TEST_F(MessageBoxesTest, BoxesCarryTheLanguageTitlesAndTheErrorStopAborts) {
 
 namespace {
 
-// An object whose event handler fails the way a user operation can.
-class TFailingReceiver : public QObject {
+// A receiver with a member handler that fails the way a user operation can.
+class THandler : public QObject {
  public:
   std::function<void()> Fail;
-  int Handled = 0;
+  QStringList Names;
 
- protected:
-  bool event(QEvent* event) override {
-    if (event->type() != QEvent::User) {
-      return QObject::event(event);
-    }
-    ++Handled;
+  void NameChanged(const QString& name) {
+    Names.append(name);
     Fail();
-    return true;
   }
 };
 
@@ -55,7 +52,7 @@ struct TEscape {
 
 }  // namespace
 
-TEST_F(MessageBoxesTest, EscapedErrorsEndTheOperationNotTheProgram) {
+TEST_F(MessageBoxesTest, AHandlerEndsItsOperationNotTheProgram) {
   const TEscape cases[] = {
       {"abort", [] { Abort(); }, ""},
       {"error stop", [] { ShowErrorAndAbort(QStringLiteral("stopped")); }, "stopped"},
@@ -69,19 +66,45 @@ TEST_F(MessageBoxesTest, EscapedErrorsEndTheOperationNotTheProgram) {
   for (const TEscape& c : cases) {
     SCOPED_TRACE(c.Name);
     FBoxes.Shown.clear();
-    TFailingReceiver receiver;
-    receiver.Fail = c.Fail;
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&receiver, &event);
-    QCoreApplication::sendEvent(&receiver, &event);  // still served after the failure
-    EXPECT_EQ(receiver.Handled, 2);
+    QObject sender;
+    THandler handler;
+    handler.Fail = c.Fail;
+    int lambdaCalls = 0;
+    // A member handler with the signal's argument, and a callable that takes none of them.
+    SafeConnect(&sender, &QObject::objectNameChanged, &handler, &THandler::NameChanged);
+    SafeConnect(&sender, &QObject::objectNameChanged, &handler, [&] {
+      ++lambdaCalls;
+      c.Fail();
+    });
+    sender.setObjectName(QStringLiteral("a"));
+    sender.setObjectName(QStringLiteral("b"));  // still served after the failure
+    EXPECT_EQ(handler.Names, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(lambdaCalls, 2);
     if (*c.Shown == '\0') {
       EXPECT_TRUE(FBoxes.Shown.isEmpty());
     } else {
-      ASSERT_EQ(FBoxes.Shown.size(), 2);
+      ASSERT_EQ(FBoxes.Shown.size(), 4);
       EXPECT_EQ(FBoxes.Shown[0].Text, QLatin1String(c.Shown));
     }
   }
+}
+
+TEST_F(MessageBoxesTest, GuardedCallsAndEventHandlersReportTheirFailureToo) {
+  bool ran = false;
+  EXPECT_TRUE(RunGuarded([&] { ran = true; }));
+  EXPECT_FALSE(RunGuarded([] { throw EVkdError(QStringLiteral("lost")); }));
+  EXPECT_TRUE(ran);
+  int queued = 0;
+  QMetaObject::invokeMethod(
+      qApp, Guarded([&] {
+        ++queued;
+        Abort();
+      }),
+      Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(queued, 1);
+  ASSERT_EQ(FBoxes.Shown.size(), 1);
+  EXPECT_EQ(FBoxes.Shown[0].Text, QStringLiteral("lost"));
 }
 
 namespace {

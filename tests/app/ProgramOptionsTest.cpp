@@ -16,6 +16,7 @@ struct TCommandLine {
   bool Version;
   const char* Screenshot;
   bool Error;
+  const char* OpenFile = "";
 };
 
 void PrintTo(const TCommandLine& c, std::ostream* os) {
@@ -32,6 +33,7 @@ TEST_P(ProgramOptionsTest, ReadsTheCommandLine) {
   EXPECT_EQ(options.Help, c.Help);
   EXPECT_EQ(options.Version, c.Version);
   EXPECT_EQ(options.ScreenshotFile, QLatin1String(c.Screenshot));
+  EXPECT_EQ(options.OpenFile, QLatin1String(c.OpenFile));
   EXPECT_EQ(options.Error != TProgramOptions::EError::None, c.Error)
       << ProgramOptionError(options).toStdString();
   // A wrong command line never starts the program; help and version answer even then.
@@ -52,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandLine{"screenshot", {"--screenshot", "a.png"}, false, false, "a.png", false},
         TCommandLine{"screenshot with =", {"--screenshot=b.png"}, false, false, "b.png", false},
         TCommandLine{"screenshot without file", {"--screenshot"}, false, false, "", true},
-        TCommandLine{"unknown", {"--frobnicate"}, false, false, "", true}),
+        TCommandLine{"unknown", {"--frobnicate"}, false, false, "", true},
+        TCommandLine{"device file", {"site.ddx"}, false, false, "", false, "site.ddx"},
+        TCommandLine{
+            "card list after screenshot", {"--screenshot", "a.png", "door.acd"}, false, false,
+            "a.png", false, "door.acd"},
+        TCommandLine{"two files", {"a.ddx", "b.ddx"}, false, false, "", true, "a.ddx"}),
     [](const auto& info) {
       std::string name = info.param.Name;
       for (char& ch : name) {

@@ -17,6 +17,7 @@ class TScriptedBoxes final : public IMessageBoxes {
     TKind Kind;
     QString Title;
     QString Text;  // a file dialog's proposed file or folder
+    QString Filter;
   };
 
   TScriptedBoxes() : FPrevious(SetMessageBoxes(this)) {}
@@ -35,11 +36,11 @@ class TScriptedBoxes final : public IMessageBoxes {
     return Next(Answers, TConfirmResult::Yes);
   }
   QString OpenFileName(const TFileDialogOptions& options) override {
-    Record({TKind::OpenFile, options.Title, options.FileName});
+    Record({TKind::OpenFile, options.Title, options.FileName, options.Filter});
     return Next(FileNames, QString());
   }
   QString SaveFileName(const TFileDialogOptions& options) override {
-    Record({TKind::SaveFile, options.Title, options.FileName});
+    Record({TKind::SaveFile, options.Title, options.FileName, options.Filter});
     return Next(FileNames, QString());
   }
 

@@ -362,6 +362,10 @@ TEST_P(LostModelReplyTest, ModelIsAskedAgainUntilAValidReplyArrives) {
   EXPECT_EQ(FThread->DeviceType(), QStringLiteral("VKD27S"));
   EXPECT_EQ(static_cast<int>(FramesWith(0x37).size()), GetParam().Queries);
   EXPECT_EQ(ModelCount(), 1);
+  // Every valid reply is acknowledged, the late ones passed over too.
+  EXPECT_TRUE(WaitFor([&] {
+    return static_cast<int>(FramesWith(Proto::kPcAckCode).size()) == GetParam().Late + 1;
+  }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Station, LostModelReplyTest,

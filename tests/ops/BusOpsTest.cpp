@@ -150,16 +150,35 @@ TEST_P(BusOpsTest, TraceHandsBackEveryRecordUpToTheStop) {
   EXPECT_TRUE(FLink->TakeTraceItems().empty());
 }
 
-TEST_P(BusOpsTest, UnacknowledgedStopStillStopsKeepingRecords) {
+TEST_P(BusOpsTest, AStopSurvivesTwoLostAcknowledgementsAndStopsKeepingRecordsEvenWithout) {
+  for (const int lost : {2, 10}) {
+    SCOPED_TRACE(lost);
+    FSim->SetTraceRate(20);
+    StartTrace(*FLink);
+    WaitForRecords(1);
+    FSim->DropAcks(lost);
+    const TTraceStop stop = StopTrace(*FLink);
+    EXPECT_EQ(stop.Acknowledged, lost == 2);
+    EXPECT_EQ(FSim->WithStation([](TSimStation& s) { return s.Tracing; }), lost != 2);
+    EXPECT_FALSE(FThread->Tracing());
+    QThread::msleep(200);
+    EXPECT_TRUE(FLink->TakeTraceItems().empty());
+    FSim->DropAcks(0);
+  }
+}
+
+TEST_P(BusOpsTest, AStationBackWhileTracingIsLinkedAgain) {
   FSim->SetTraceRate(20);
   StartTrace(*FLink);
-  WaitForRecords(1);
-  FSim->DropAcks(10);  // the thread tries more than once
-  const TTraceStop stop = StopTrace(*FLink);
-  EXPECT_FALSE(stop.Acknowledged);
-  EXPECT_FALSE(FThread->Tracing());
-  QThread::msleep(200);
-  EXPECT_TRUE(FLink->TakeTraceItems().empty());
+  ASSERT_FALSE(WaitForRecords(1).empty());
+  const quint64 links = FThread->LinkCount();
+  FSim->Vanish();
+  ASSERT_TRUE(WaitUntil([&] { return !FThread->DeviceLinked(); }, 5000));
+  ASSERT_TRUE(FSim->Return());
+  // A link check with its probes, then the model query and its reply.
+  EXPECT_TRUE(
+      WaitUntil([&] { return FLink->Linked() && FThread->LinkCount() == links + 1; }, 10000));
+  EXPECT_TRUE(StopTrace(*FLink).Acknowledged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Station, BusOpsTest, ::testing::Values('0'), VersionName);

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 #include "StationFixture.h"
 #include "device/Device_VKD27S.h"
@@ -46,6 +47,27 @@ std::vector<int> CardsPerWrite(const std::vector<QByteArray>& payloads) {
   }
   return out;
 }
+
+// The station's link, with the next reads of card blocks failing as a damaged reply would.
+class TFailingBlockReads final : public IDeviceLink {
+ public:
+  TFailingBlockReads(IDeviceLink& inner, int failures) : FInner(inner), FFailures(failures) {}
+  TCmdExecuteResult Execute(const TBaseDeviceCmd& cmd) override {
+    if (cmd.CmdCode() == 0xC1 && FFailures > 0) {
+      --FFailures;
+      TCmdExecuteResult failed;
+      failed.ExecuteTimeOut = true;
+      return failed;
+    }
+    return FInner.Execute(cmd);
+  }
+  bool Linked() const override { return FInner.Linked(); }
+  quint8 ParamVer() const override { return FInner.ParamVer(); }
+
+ private:
+  IDeviceLink& FInner;
+  int FFailures;
+};
 
 class CardOpsTest : public StationTest {
  protected:
@@ -103,12 +125,60 @@ TEST_P(CardOpsTest, ReadFramesEndAtTheCountOrAtTheLastFrame) {
     const std::optional<TCardStore> store = UploadCardList(*FLink, progress);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Cards.Count(), c.Cards);
+    EXPECT_EQ(store->Partial(), c.Phantom > 0) << "a read short of the count says so";
     const std::vector<int> frames = FrameNumbers(PayloadsOf(0xC1));
     ASSERT_EQ(static_cast<int>(frames.size()), c.Frames);
     for (int n = 0; n < c.Frames; ++n) {
       EXPECT_EQ(frames[n], n);
     }
   }
+}
+
+// One failed block read is repeated; two in a row end the reading.
+TEST_P(CardOpsTest, ABlockReadIsRepeatedOnceAfterAFailure) {
+  FSim->WithStation([](TSimStation& s) { SeedCards(s, 20); });
+  TOpProgress progress;
+  TFailingBlockReads once(*FLink, 1);
+  const std::optional<TCardStore> store = UploadCardList(once, progress);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Cards.Count(), 20);
+  EXPECT_FALSE(store->Partial());
+  TFailingBlockReads twice(*FLink, 2);
+  try {
+    UploadCardList(twice, progress);
+    ADD_FAILURE() << "read";
+  } catch (const EDeviceOpError& e) {
+    EXPECT_EQ(e.Key(), QStringLiteral("APP_UploadFail"));
+  }
+}
+
+// A count the station cannot hold is refused before any frame is read; a backup that would
+// lack cards refuses the restore before the erase.
+TEST_P(CardOpsTest, CountsThatDoNotHoldTogetherAreNotBelieved) {
+  FSim->WithStation([](TSimStation& s) {
+    SeedCards(s, 5);
+    s.PhantomCards = 4995;
+  });
+  TOpProgress progress;
+  try {
+    UploadCardList(*FLink, progress);
+    ADD_FAILURE() << "read";
+  } catch (const EDeviceOpError& e) {
+    EXPECT_EQ(e.Key(), QStringLiteral("APP_CardCountWrong"));
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The door station reported 5000 cards")));
+  }
+  EXPECT_TRUE(PayloadsOf(0xC1).empty());
+
+  FSim->WithStation([](TSimStation& s) { s.PhantomCards = 2; });
+  try {
+    RestoreCardList(*FLink, MakeCards(3), BackupFolder(), "VKD27S", progress);
+    ADD_FAILURE() << "restored";
+  } catch (const EDeviceOpError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("The door station reported 7 cards, but only 5 could be "
+                                          "read. Its cards were left as they were."));
+  }
+  EXPECT_TRUE(PayloadsOf(0xC2).empty());
+  FSim->WithStation([](TSimStation& s) { EXPECT_EQ(s.Cards.size(), 5); });
 }
 
 TEST_P(CardOpsTest, RestoreBacksUpErasesAndWritesFifteenCardsAFrame) {
@@ -173,28 +243,57 @@ TEST_P(CardOpsTest, RefusedSecondWriteFrameKeepsTheFirstAndNamesTheBackup) {
   FSim->WithStation([](TSimStation& s) { EXPECT_EQ(s.Cards.size(), 15); });
 }
 
-TEST_P(CardOpsTest, RestoreRefusesAListItCannotSendBeforeErasingAnything) {
+// Lists the station would refuse or keep only in part: each is refused, naming the card and
+// its rows, while the station still holds its cards (no backup read, no erase).
+TEST_P(CardOpsTest, RestoreRefusesAListItCannotTakeWholeBeforeErasingAnything) {
   FSim->WithStation([](TSimStation& s) { SeedCards(s, 4); });
-  for (const char* bad : {"12a45678", "16777215", "1234567"}) {
-    SCOPED_TRACE(bad);
-    TCardList cards = MakeCards(20);
-    cards.Object(17)->SetCardNo(QString::fromLatin1(bad));
+  struct TCase {
+    const char* Name;
+    int Count;
+    std::function<void(TCardList&)> Spoil;
+    QString Message;
+  };
+  const TCase cases[] = {
+      {"letter in a number", 20, [](TCardList& c) { c.Object(17)->SetCardNo("12a45678"); },
+       "Card No. must be composed of numbers! (12a45678)"},
+      {"no-card mark", 20, [](TCardList& c) { c.Object(17)->SetCardNo("16777215"); },
+       "Card No. outside the normal range! (16777215)"},
+      {"short number", 20, [](TCardList& c) { c.Object(17)->SetCardNo("1234567"); },
+       "Card No. length must be 8! (1234567)"},
+      {"user code 99", 20, [](TCardList& c) { c.Object(4)->SetUserCode("99"); },
+       "Card No. 12000005 (row 5) has the user code \"99\"; the door station takes 00 to 32. "
+       "Nothing was sent."},
+      {"user code x", 2, [](TCardList& c) { c.Object(1)->SetUserCode("x"); },
+       "Card No. 12000002 (row 2) has the user code \"x\"; the door station takes 00 to 32. "
+       "Nothing was sent."},
+      {"a card twice", 20,
+       [](TCardList& c) {
+         c.Object(2)->SetCardNo("00001234");
+         c.Object(2)->SetUserCode("05");
+         c.Object(16)->SetCardNo("00001234");
+         c.Object(16)->SetUserCode("00");
+       },
+       "Card No. 00001234 is in the list twice (rows 3 and 17). Nothing was sent."},
+      {"1001 cards", 1001, [](TCardList&) {},
+       "The list holds 1001 cards; the door station keeps at most 1000. Nothing was sent."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCardList cards = MakeCards(c.Count);
+    c.Spoil(cards);
     TOpProgress progress;
     try {
       RestoreCardList(*FLink, cards, BackupFolder(), "VKD27S", progress);
-      FAIL() << "restored";
+      ADD_FAILURE() << "restored";
     } catch (const EDeviceOpError& e) {
       EXPECT_EQ(e.Cause(), EDeviceOpError::TCause::Refused);
-      EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" (%1)").arg(bad)));
+      EXPECT_EQ(e.Message(), c.Message);
     }
   }
-  TCardList cards = MakeCards(2);
-  cards.Object(1)->SetUserCode(QStringLiteral("x"));
-  TOpProgress progress;
-  EXPECT_THROW(RestoreCardList(*FLink, cards, BackupFolder(), "VKD27S", progress), EEncodeError);
   EXPECT_TRUE(PayloadsOf(0xC1).empty());
   EXPECT_TRUE(PayloadsOf(0xC2).empty());
   FSim->WithStation([](TSimStation& s) { EXPECT_EQ(s.Cards.size(), 4); });
+  EXPECT_EQ(BuildCardWrites(MakeCards(1000)).size(), 67u) << "a full store is no refusal";
 }
 
 TEST_P(CardOpsTest, RestoreWithoutBackupAndEmptyListOnlyErases) {

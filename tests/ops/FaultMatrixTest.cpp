@@ -95,6 +95,8 @@ struct TOperation {
   std::function<void(TCell&, bool succeeded)> Check;
   quint8 StrikeAt = 0;  // the faults strike from its first request with this code; 0: its first
   std::function<void(TCell&)> Prepare = [](TCell&) {};  // before the fault is armed
+  // The message when a fault that lasts strikes, if another than FailureKey.
+  const char* LastingFailureKey = nullptr;
 };
 
 // One fault: armed before the operation (for a reply wait of timeOutMs, with a helper thread
@@ -300,40 +302,47 @@ void ExpectRefusalCode(const TCell& c, bool write) {
   EXPECT_EQ(c.Error->Suffix(), write && c.Side == TStationSide::Refuses ? " Code:30" : "");
 }
 
-// The online check or the diagnosis of indoor stations 1 (online) and 2 (offline).
+// The online check or the diagnosis of indoor stations 1 (online) and 2 (offline). A door
+// station that goes on failing is a broken link, not a row of errors.
 TOperation IndoorRow(const char* name, TIndoorCheckKind kind) {
-  return {name,
-          TWait::Reply,
-          "",
-          2,
-          kIndoorTimeOut,
-          [kind](TCell& c) {
-            TOpProgress progress;
-            RunIndoorChecks(
-                c.Link, kind, 1, 2,
-                [&c](const TIndoorResult& r) {
-                  c.Indoor.push_back(r);
-                  c.DetectDevSeenOn = c.DetectDevSeenOn || c.Thread.DetectDev();
-                },
-                progress);
-          },
-          [kind](TCell& c, bool) {
-            // A request that fails reads as an error and the check goes on; link checks
-            // stay off while it runs (and back on after it, as every cell checks).
-            EXPECT_FALSE(c.DetectDevSeenOn);
-            ASSERT_EQ(c.Indoor.size(), 2u);
-            const bool firstFails = c.StruckFails;
-            const bool secondFails = c.StruckFails && c.FaultLasts;
-            EXPECT_EQ(c.Indoor[0].State, firstFails ? kIndoorError : kIndoorOnline);
-            EXPECT_EQ(c.Indoor[1].State, secondFails ? kIndoorError : kIndoorOffline);
-            const bool voltages = kind == TIndoorCheckKind::Diagnose && !firstFails;
-            EXPECT_EQ(c.Indoor[0].StandbyVoltage.has_value(), voltages);
-            if (voltages) {
-              EXPECT_DOUBLE_EQ(*c.Indoor[0].StandbyVoltage, 18.20);
-              EXPECT_DOUBLE_EQ(c.Indoor[0].WorkVoltage.value_or(0), 14.90);
-            }
-            EXPECT_FALSE(c.Indoor[1].WorkVoltage.has_value());
-          }};
+  TOperation row{name,
+                 TWait::Reply,
+                 "",
+                 2,
+                 kIndoorTimeOut,
+                 [kind](TCell& c) {
+                   TOpProgress progress;
+                   RunIndoorChecks(
+                       c.Link, kind, 1, 2,
+                       [&c](const TIndoorResult& r) {
+                         c.Indoor.push_back(r);
+                         c.DetectDevSeenOn = c.DetectDevSeenOn || c.Thread.DetectDev();
+                       },
+                       progress);
+                 },
+                 [kind](TCell& c, bool succeeded) {
+                   // A request that fails reads as an error and the check goes on; link checks
+                   // stay off while it runs (and back on after it, as every cell checks).
+                   EXPECT_FALSE(c.DetectDevSeenOn);
+                   if (!succeeded) {
+                     EXPECT_TRUE(c.Indoor.empty());
+                     return;
+                   }
+                   ASSERT_EQ(c.Indoor.size(), 2u);
+                   const bool firstFails = c.StruckFails;
+                   const bool secondFails = c.StruckFails && c.FaultLasts;
+                   EXPECT_EQ(c.Indoor[0].State, firstFails ? kIndoorError : kIndoorOnline);
+                   EXPECT_EQ(c.Indoor[1].State, secondFails ? kIndoorError : kIndoorOffline);
+                   const bool voltages = kind == TIndoorCheckKind::Diagnose && !firstFails;
+                   EXPECT_EQ(c.Indoor[0].StandbyVoltage.has_value(), voltages);
+                   if (voltages) {
+                     EXPECT_DOUBLE_EQ(*c.Indoor[0].StandbyVoltage, 18.20);
+                     EXPECT_DOUBLE_EQ(c.Indoor[0].WorkVoltage.value_or(0), 14.90);
+                   }
+                   EXPECT_FALSE(c.Indoor[1].WorkVoltage.has_value());
+                 }};
+  row.LastingFailureKey = "APP_CommunicationFailure";
+  return row;
 }
 
 // Records of a flood that came while the trace ran are handed back in order, none lost in
@@ -663,7 +672,9 @@ TEST_P(FaultMatrix, EndsAsStatedWithinItsBoundAndTheLinkRecovers) {
   fault.Clear(*FSim);
   FSim->HoldFaultsUntil(0);
 
-  EXPECT_EQ(cell.Key.toStdString(), cell.StruckFails ? op.FailureKey : "");
+  const char* wanted =
+      cell.FaultLasts && op.LastingFailureKey != nullptr ? op.LastingFailureKey : op.FailureKey;
+  EXPECT_EQ(cell.Key.toStdString(), cell.StruckFails ? wanted : "");
   // Each exchange returns within its time-out and the caller's extra wait; two seconds more
   // for a loaded machine.
   const milliseconds bound(op.Exchanges * (op.TimeOutMs + kCommTimings.CallerExtraWait) + 2000);

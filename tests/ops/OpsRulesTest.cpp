@@ -10,8 +10,10 @@
 #include "ops/AdvParams.h"
 #include "ops/DeviceOpError.h"
 #include "ops/LostCharacters.h"
+#include "ops/ReadBack.h"
 #include "ops/Upload.h"
 #include "protocol/DeviceCommands.h"
+#include "protocol/RoomTableCommands.h"
 
 namespace {
 
@@ -138,6 +140,21 @@ TEST(Cancel, StopsBeforeTheNextExchange) {
   EXPECT_THROW(UploadNameList(link, device, progress), EDeviceOpCancelled);
   EXPECT_EQ(link.Sent, (std::vector<quint8>{0x34, 0x36}));
   EXPECT_TRUE(device.NameList().empty());
+}
+
+// A right-aligned room table read back while the link, for a moment without its station,
+// reports version "0": the names are turned back by the layout the rows came in.
+TEST(ReadBack, OwnerNamesAreTurnedBackByTheLayoutOfTheRowsRead) {
+  FakeLink link;  // reports version "0" throughout
+  link.Answers.push_back(Reply<TDeviceCmd_34_R>(QByteArray("13") + QByteArray::fromHex("3031")));
+  link.Answers.push_back(Reply<TDeviceCmd_36_R>(
+      QByteArray::fromHex("31333031") + BuildRoomEntry({3, "101", "Smith", 0, 0}, '1', true)));
+  TDevice_VKD27S held;
+  TOpProgress progress;
+  ReadBack(link, {.Params = false, .Advanced = false, .Tags = false, .RoomTable = true}, true, held,
+           progress);
+  ASSERT_EQ(held.NameList().size(), 1u);
+  EXPECT_EQ(held.NameList()[0]->OwnerName().trimmed(), QStringLiteral("Smith"));
 }
 
 }  // namespace

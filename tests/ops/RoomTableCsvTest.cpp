@@ -25,11 +25,12 @@ TNameList Rows(const std::vector<std::tuple<int, QString, QString, int, int>>& v
 QStringList Describe(const TNameList& rows) {
   QStringList out;
   for (const auto& r : rows) {
-    out << QStringLiteral("%1|%2|%3|%4|%5")
+    out << QStringLiteral("%1|%2|%3|%4|%5|%6")
                .arg(r->RoomAddr())
                .arg(r->UserCode(), r->OwnerName())
                .arg(r->RouterID())
-               .arg(r->GatewayID());
+               .arg(r->GatewayID())
+               .arg(r->RoomNo());
   }
   return out;
 }
@@ -38,18 +39,31 @@ TRoomCsvImport Read(const QByteArray& data) {
   return ReadRoomTableCsv(data, KnownRoomCsvCaptions(), EnglishRoomCsvCaptions());
 }
 
-// Texts a spreadsheet must quote, and ones it must not change.
+// Texts a spreadsheet must quote, ones it must not change, and ones it would run as formulas
+// (marked with an apostrophe, which the import takes off again); the room number has its own
+// column.
 TEST(RoomTableCsv, ExportedFileReadsBackAsTheSameRows) {
   const TNameList rows = Rows({{1, "101", QString::fromUtf8("Müller, Hans"), 0, 0},
                                {2, "A-10", "O\"Neil; Jr", 8, 255},
                                {3, "", QString::fromUtf8("Двор\nБ"), 1, 0},
-                               {128, "12345678", "Exactly twenty chars", 0, 12}});
+                               {128, "12345678", "Exactly twenty chars", 0, 12},
+                               {4, "+SUM(1)", "=cmd|' /C calc'!A0", 0, 0},
+                               {5, "-1", "@SUM(1)", 0, 0},
+                               {6, "'=x", "''+y", 0, 0}});
+  rows[1]->SetRoomNo(QStringLiteral("A-7"));
+  rows[4]->SetRoomNo(QStringLiteral("=1+2"));
   for (const QChar separator : {u',', u';'}) {
     const QByteArray file = WriteRoomTableCsv(rows, EnglishRoomCsvCaptions(), separator);
     EXPECT_TRUE(
         file.startsWith("\xEF\xBB\xBF"
                         "Address"));
     EXPECT_TRUE(file.contains("\"O\"\"Neil; Jr\"")) << "RFC 4180 quoting";
+    EXPECT_TRUE(file.contains("Room No.")) << file.toStdString();
+    for (const char* start : {"=", "+", "-", "@", "\"=", "\"+", "\"-", "\"@"}) {
+      for (const char* before : {",", ";", "\n"}) {
+        EXPECT_FALSE(file.contains(QByteArray(before) + start)) << "a formula cell: " << start;
+      }
+    }
     const TRoomCsvImport read = Read(file);
     ASSERT_TRUE(read.Ok()) << read.Refused.join(u'\n').toStdString() << read.Error.toStdString();
     EXPECT_EQ(Describe(read.Rows), Describe(rows));
@@ -73,9 +87,9 @@ TEST(RoomTableCsv, GermanSemicolonFileWithABadRowIsRefusedWithItsLine) {
 
   const TRoomCsvImport good = Read(QByteArray(file).replace("200", "2").replace(";9;", ";8;"));
   ASSERT_TRUE(good.Ok());
-  EXPECT_EQ(
-      Describe(good.Rows),
-      QStringList({"1|101|Schmidt|0|0", QString::fromUtf8("2|102|Weiß|0|0"), "3|103|Meier|8|0"}));
+  EXPECT_EQ(Describe(good.Rows),
+            QStringList(
+                {"1|101|Schmidt|0|0|", QString::fromUtf8("2|102|Weiß|0|0|"), "3|103|Meier|8|0|"}));
 }
 
 struct TBadFile {
@@ -104,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFile{"NameTooLong", "1,101,Twenty-one characters\r\n",
                                "Line 1: Field [Name] is longer than 20 characters"},
                       TBadFile{"AddressNotANumber", "x,101,Smith\r\n",
-                               "Line 1: Wrong format digits!"}),
+                               "Line 1: Wrong format digits!"},
+                      TBadFile{"ColumnNamedTwice", "Name,Address,User Name\r\nSmith,1,Jones\r\n",
+                               "The head line names the column \"User Name\" twice."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RoomOrder, RoomNumbersSortNaturallyWithEmptyLast) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,12 +15,12 @@
 #include "ops/CommThreadLink.h"
 #include "support/SimHarness.h"
 
-// The communication thread on sim's port and the link over it, once the link has found the
+// The communication thread on port and the link over it, once the link has found the
 // station. Generous: on a loaded machine the first identification can take several seconds.
-inline void StartLink(const TDoorStationSim& sim, std::unique_ptr<TRS485CommThread>& thread,
-                      std::unique_ptr<TCommThreadLink>& link) {
+inline void StartLinkOn(const QString& port, std::unique_ptr<TRS485CommThread>& thread,
+                        std::unique_ptr<TCommThreadLink>& link) {
   thread = std::make_unique<TRS485CommThread>();
-  thread->SetPortName(sim.PortPath());
+  thread->SetPortName(port);
   thread->start();
   link = std::make_unique<TCommThreadLink>(*thread);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -28,6 +29,11 @@ inline void StartLink(const TDoorStationSim& sim, std::unique_ptr<TRS485CommThre
     QThread::msleep(5);
   }
   ASSERT_TRUE(link->Linked()) << "no station linked";
+}
+
+inline void StartLink(const TDoorStationSim& sim, std::unique_ptr<TRS485CommThread>& thread,
+                      std::unique_ptr<TCommThreadLink>& link) {
+  StartLinkOn(sim.PortPath(), thread, link);
 }
 
 // The device operations against a simulated station of parameter version GetParam(),
@@ -54,6 +60,18 @@ class StationTest : public ::testing::TestWithParam<char> {
   }
 
   quint8 Version() const { return static_cast<quint8>(GetParam()); }
+
+  // Waits for done, at most ms; whether it came.
+  static bool WaitUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) {
+        return false;
+      }
+      QThread::msleep(5);
+    }
+    return true;
+  }
 
   // Payloads of the frames the station received with this code, in order.
   std::vector<QByteArray> PayloadsOf(quint8 code) const {

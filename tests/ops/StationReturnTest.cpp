@@ -4,7 +4,10 @@
 #include <thread>
 
 #include "StationFixture.h"
+#include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
+#include "ops/RoomTableOps.h"
+#include "ops/SameStation.h"
 #include "ops/Upload.h"
 #include "protocol/RoomTableCommands.h"
 
@@ -131,6 +134,112 @@ TEST_P(StationReturnTest, BackBeforeARoomTableEntryTheEntryKeepsItsLayout) {
   });
   EXPECT_EQ(Upload(device, lists, progress), "");
   ExpectWhole(device, lists);
+}
+
+// Writes of several frames through the link that checks a returning station, with the
+// station away after the second step: back as itself, or as another.
+struct TSwapCase {
+  const char* Name;
+  std::function<void(IDeviceLink&, TOpProgress&)> Run;
+  // The station holds what was written.
+  std::function<bool(const TSimStation&)> Holds;
+  // The station holds what a station in factory state holds of it.
+  std::function<bool(const TSimStation&, const TSimStation&)> Untouched;
+};
+
+TCardList TwoCards() {
+  TCardList cards;
+  for (const char* no : {"12000001", "12000002"}) {
+    auto card = std::make_unique<TCardItem>();
+    card->SetCardNo(QLatin1String(no));
+    card->SetUserCode(QStringLiteral("07"));
+    cards.Add(QLatin1String(no), std::move(card));
+  }
+  return cards;
+}
+
+std::vector<TSwapCase> SwapCases(quint8 version) {
+  return {
+      {"RoomTableDownload",
+       [version](IDeviceLink& link, TOpProgress& progress) {
+         std::vector<QByteArray> entries;
+         for (const TRoomTableEntry& row : kRows) {
+           entries.push_back(BuildRoomEntry(row, version, false));
+         }
+         SendNameListEntries(link, entries, progress);
+       },
+       [version](const TSimStation& s) {
+         return s.RoomTable.size() == kRows.size() &&
+                s.RoomTable.at(3) == BuildRoomEntry(kRows[2], version, false);
+       },
+       [](const TSimStation& s, const TSimStation& fresh) {
+         return s.RoomTable == fresh.RoomTable;
+       }},
+      {"CardRestore",
+       [](IDeviceLink& link, TOpProgress& progress) {
+         RestoreCardList(link, TwoCards(), QString(), QStringLiteral("VKD27S"), progress);
+       },
+       [](const TSimStation& s) { return s.Cards.size() == 2 && s.Cards[1].CardNo == 12000002; },
+       [](const TSimStation& s, const TSimStation& fresh) {
+         return s.Cards.size() == fresh.Cards.size();
+       }},
+  };
+}
+
+TEST_P(StationReturnTest, AStationBackMidWriteIsTheOneWrittenOrTheWritesStop) {
+  for (const TSwapCase& c : SwapCases(Version())) {
+    for (const bool other : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (other ? " another station" : " the same station"));
+      const TSimStation fresh = FSim->AnotherStation();
+      bool away = false;
+      TOpProgress progress([&](const TProgressState& state) {
+        if (state.Position == 2 && !std::exchange(away, true)) {
+          FSim->Vanish();
+          const auto end = std::chrono::steady_clock::now() + 5s;
+          while (FThread->DeviceLinked() && std::chrono::steady_clock::now() < end) {
+            QThread::msleep(1);
+          }
+          FBack = std::thread([this, other, fresh] {
+            std::this_thread::sleep_for(200ms);
+            if (other) {
+              FSim->ReturnAs(fresh);
+            } else {
+              FSim->Return();
+            }
+          });
+        }
+      });
+      std::string key;
+      QString message;
+      try {
+        TSameStationLink station(*FLink);
+        c.Run(station, progress);
+      } catch (const EDeviceOpError& error) {
+        key = error.Key().toStdString();
+        message = error.Message();
+      }
+      FBack.join();
+      ASSERT_TRUE(away);
+      if (other) {
+        EXPECT_EQ(key, "APP_OtherStationAnswered");
+        // Both stations by the serial digits their identity replies carry.
+        EXPECT_TRUE(message.contains(QLatin1String("24010000")) &&
+                    message.contains(QLatin1String("24010001")))
+            << message.toStdString();
+        EXPECT_TRUE(FSim->WithStation([&](TSimStation& s) { return c.Untouched(s, fresh); }));
+      } else {
+        EXPECT_EQ(key, "");
+        EXPECT_TRUE(FSim->WithStation([&](TSimStation& s) { return c.Holds(s); }));
+      }
+      // The next case starts from the first station again.
+      FSim->WithStation([version = Version()](TSimStation& s) {
+        s = TSimStation();
+        s.ParamVer = version;
+        SeedStation(s);
+        return 0;
+      });
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, StationReturnTest, ::testing::Values('0', '1'), VersionName);

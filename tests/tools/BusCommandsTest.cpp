@@ -94,6 +94,21 @@ TEST_F(BusCommandsTest, CheckAsJsonAndWrongRanges) {
               2)
         << bad;
   }
+  EXPECT_EQ(Run({QStringLiteral("check"), QStringLiteral("--from"), QStringLiteral("5"),
+                 QStringLiteral("--to"), QStringLiteral("1")})
+                .Status,
+            2);
+}
+
+// An indoor station that does not answer is a row; the door station itself falling silent is
+// a link failure, not a page of "error" rows and success.
+TEST_F(BusCommandsTest, CheckStopsWhenTheDoorStationStopsAnswering) {
+  FSim->HoldFaultsUntil(0x95);
+  FSim->DropAcks(1000);
+  const TRun run = Run({QStringLiteral("check"), QStringLiteral("--to"), QStringLiteral("8")});
+  EXPECT_EQ(run.Status, 3) << run.Err.toStdString();
+  EXPECT_FALSE(run.Out.contains(QStringLiteral("error"))) << run.Out.toStdString();
+  EXPECT_TRUE(run.Err.contains(QStringLiteral("Communication Failure"))) << run.Err.toStdString();
 }
 
 TEST_F(BusCommandsTest, TracePrintsTheRecordsAndStopsTheStation) {

@@ -128,8 +128,40 @@ TEST_F(CardCommandsTest, RefusedRestoreNamesTheAutomaticBackup) {
   EXPECT_EQ(run.Status, 1);
   EXPECT_TRUE(run.Err.contains("Download failed,Please try again! Code:30"))
       << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.contains("The door station refused the request (answer code 30)."));
   EXPECT_TRUE(run.Err.contains(DataHome())) << run.Err.toStdString();
   EXPECT_EQ(StationCards().size(), 15);
+}
+
+// What a script must not take for success: a list naming one card twice is refused before
+// the erase, and a backup read short of the station's count is written but called partial.
+TEST_F(CardCommandsTest, RepeatedCardsAndShortReadsFail) {
+  const QString twice = FDir.filePath(QStringLiteral("twice.acd"));
+  TCardList cards;
+  for (const char* code : {"05", "07", "00"}) {
+    auto card = std::make_unique<TCardItem>();
+    card->SetCardNo(QLatin1String(code) == QLatin1String("07") ? "00004321" : "00001234");
+    card->SetUserCode(QLatin1String(code));
+    const QString name = card->CardNo();
+    cards.Add(name, std::move(card));
+  }
+  TDevice_VKD27S::SaveCardList(cards, "00000000", "00000000", twice);
+  const CtlRun restore = Run({"cards", "restore", twice, "--yes"});
+  EXPECT_EQ(restore.Status, 1);
+  EXPECT_TRUE(restore.Err.contains("Card No. 00001234 is in the list twice (rows 1 and 3)"))
+      << restore.Err.toStdString();
+  EXPECT_EQ(StationCards().size(), 3);
+
+  FSim->WithStation([](TSimStation& s) { s.PhantomCards = 2; });
+  const QString file = FDir.filePath(QStringLiteral("short.acd"));
+  const CtlRun backup = Run({"cards", "backup", "-o", file});
+  EXPECT_EQ(backup.Status, 1);
+  EXPECT_TRUE(backup.Err.contains(QStringLiteral("\"%1\" is partial: the door station reported 5 "
+                                                 "cards, but only 3 could be read")
+                                      .arg(file)))
+      << backup.Err.toStdString();
+  QString add, del;
+  EXPECT_EQ(TDevice_VKD27S::LoadCardList(file, add, del).Count(), 3);
 }
 
 TEST_F(CardCommandsTest, SingleCardsMasterCardsAndClear) {

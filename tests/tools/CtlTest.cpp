@@ -16,6 +16,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "device/DeviceFile.h"
+#include "device/XmlFileIo.h"
+#include "support/SerialServer.h"
+
 namespace {
 
 QString Program(const QString& name) {
@@ -197,6 +201,29 @@ TRun RunCtlAsNobody(const QStringList& args) {
           QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Where user nobody is stopped on the way to path: the first folder it may not enter, or path
+// itself when others may not run (or enter) it; empty when nothing stops it.
+QString WhereNobodyIsStopped(const QString& path) {
+  const auto open = [](const QString& entry) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(entry).constData(), &st) == 0 && (st.st_mode & S_IXOTH) != 0;
+  };
+  QStringList way;
+  for (QDir dir = QFileInfo(path).absoluteDir();; dir.cdUp()) {
+    way.prepend(dir.absolutePath());
+    if (dir.isRoot()) {
+      break;
+    }
+  }
+  way << path;
+  for (const QString& entry : way) {
+    if (!open(entry)) {
+      return entry;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 TEST_F(CtlTest, BashCompletionOffersCommandsAndEachCommandsOptions) {
@@ -215,6 +242,21 @@ TEST_F(CtlTest, BashCompletionOffersCommandsAndEachCommandsOptions) {
   EXPECT_EQ(download, (QStringList{QStringLiteral("--no-params"), QStringLiteral("--no-tags"),
                                    QStringLiteral("--no-room-table")}));
   EXPECT_TRUE(Completions(r.Out, {QStringLiteral("--ver")}).contains(QStringLiteral("--version")));
+
+  // A command's actions, the language codes, and nothing for a number.
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("cards"), QString()}),
+            (QStringList{"list", "backup", "restore", "add", "delete", "clear", "master", "scan"}));
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("rooms"), QStringLiteral("ex")}),
+            QStringList{QStringLiteral("export")});
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("report"), QStringLiteral("site.ddx"),
+                                QStringLiteral("--language"), QStringLiteral("d")}),
+            QStringList{QStringLiteral("DEU")});
+  EXPECT_EQ(Completions(r.Out, {QStringLiteral("report"), QStringLiteral("--language"), QString()})
+                .size(),
+            10);
+  EXPECT_TRUE(Completions(r.Out, {QStringLiteral("cards"), QStringLiteral("add"),
+                                  QStringLiteral("--user-code"), QString()})
+                  .isEmpty());
 }
 
 TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
@@ -237,11 +279,23 @@ TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
   QTemporaryDir dir;
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                         QFile::ReadOther | QFile::ExeOther);
+  const TRun missing = RunCtl({QStringLiteral("ports"), dir.filePath(QStringLiteral("ttyNone"))});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_TRUE(missing.Out.contains(QStringLiteral("no such device")));
+
   const QString device = dir.filePath(QStringLiteral("ttyDenied"));
   QFile(device).open(QIODevice::WriteOnly);
   TRun denied;
   QString fix;
   if (geteuid() == 0) {
+    // Root's own checks do not bind it, so the denied port is tried as nobody, who must be
+    // able to reach the program (not so for a build under a private home folder).
+    for (const QString& needed : {Program(QStringLiteral("vkd27ctl")), dir.path()}) {
+      if (const QString stop = WhereNobodyIsStopped(needed); !stop.isEmpty()) {
+        GTEST_SKIP() << "user nobody cannot reach " << needed.toStdString() << ": "
+                     << stop.toStdString() << " is closed to other users";
+      }
+    }
     // As a serial device is shipped: group dialout may use it, and nobody is not in it.
     ASSERT_EQ(chown(QFile::encodeName(device).constData(), 0, 20), 0);
     ASSERT_EQ(chmod(QFile::encodeName(device).constData(), 0660), 0);
@@ -256,10 +310,30 @@ TEST_F(CtlTest, PortsGivesTheFactsOfAPortByPathAndTheFixForADeniedOne) {
   facts = OnlyPort(denied);
   EXPECT_FALSE(facts.value(QStringLiteral("openable")).toBool());
   EXPECT_EQ(facts.value(QStringLiteral("fix")).toString(), fix);
+}
 
-  const TRun missing = RunCtl({QStringLiteral("ports"), dir.filePath(QStringLiteral("ttyNone"))});
-  EXPECT_EQ(missing.Status, 1);
-  EXPECT_TRUE(missing.Out.contains(QStringLiteral("no such device")));
+TEST_F(CtlTest, SerialServersAreGivenByName) {
+  ASSERT_TRUE(TSer2Net::Available()) << "ser2net is missing: run scripts/install-deps.sh";
+  TSer2Net server;
+  QString error;
+  ASSERT_TRUE(server.Start(StartSim(), TSer2Net::EMode::Rfc2217, &error)) << error.toStdString();
+  const TRun info = RunCtl({QStringLiteral("--port"), server.PortName(), QStringLiteral("info")});
+  EXPECT_EQ(info.Status, 0) << info.Err.toStdString();
+  EXPECT_TRUE(info.Out.contains(QStringLiteral("model: VKD27S"))) << info.Out.toStdString();
+
+  const QJsonObject facts =
+      OnlyPort(RunCtl({QStringLiteral("ports"), QStringLiteral("--json"), server.PortName()}));
+  EXPECT_EQ(facts.value(QStringLiteral("server")).toString(), QStringLiteral("rfc2217"));
+  EXPECT_EQ(facts.value(QStringLiteral("port")).toInt(), server.Port());
+  const TRun bad = RunCtl({QStringLiteral("ports"), QStringLiteral("tcp://127.0.0.1")});
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_TRUE(bad.Out.contains(QStringLiteral("not a serial server address")));
+
+  const QString nobody = QStringLiteral("tcp://127.0.0.1:%1").arg(FreeLoopbackPort());
+  const TRun refused = RunCtl({QStringLiteral("--port"), nobody, QStringLiteral("info")});
+  EXPECT_NE(refused.Status, 0);
+  EXPECT_TRUE(refused.Err.contains(nobody + QStringLiteral(": the serial server refused")))
+      << refused.Err.toStdString();
 }
 
 TEST_F(CtlTest, RoomsImportRefusesABadFileWholeAndRoundTripsAGoodOne) {
@@ -303,4 +377,35 @@ TEST_F(CtlTest, RoomsImportRefusesABadFileWholeAndRoundTripsAGoodOne) {
   EXPECT_TRUE(
       shown.Out.contains(QStringLiteral("RoomAddr=8 RoomNo=\"\" UserCode=\"\" "
                                         "OwnerName=\"Jones\" RouterID=0")));
+}
+
+// A spreadsheet round trip through rooms export and import --into keeps the room number and
+// the base's voltage texts, as set keeps them.
+TEST_F(CtlTest, RoomsRoundTripKeepsRoomNumbersAndTheBasesVoltages) {
+  QTemporaryDir dir;
+  const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+  TDevice_VKD27S device;
+  TNameList rows;
+  rows.push_back(std::make_unique<TNameListItem>());
+  rows.back()->SetRoomAddr(7);
+  rows.back()->SetRoomNo(QStringLiteral("A-7"));
+  rows.back()->SetOwnerName(QStringLiteral("=HYPERLINK(1)"));
+  device.SetNameList(rows);
+  WriteFileSafely(path("a.ddx"), BuildDeviceFile(device, QDateTime::currentDateTime(),
+                                                 {{QStringLiteral("WorkVoltage"), "18,316"}}));
+  ASSERT_EQ(RunCtl({QStringLiteral("rooms"), QStringLiteral("export"), path("a.ddx"),
+                    QStringLiteral("-o"), path("a.csv")})
+                .Status,
+            0);
+  const TRun import =
+      RunCtl({QStringLiteral("rooms"), QStringLiteral("import"), path("a.csv"),
+              QStringLiteral("-o"), path("b.ddx"), QStringLiteral("--into"), path("a.ddx")});
+  ASSERT_EQ(import.Status, 0) << import.Err.toStdString();
+  const TRun shown = RunCtl({QStringLiteral("show"), path("b.ddx")});
+  EXPECT_TRUE(shown.Out.contains(QStringLiteral("RoomNo=\"A-7\""))) << shown.Out.toStdString();
+  EXPECT_TRUE(shown.Out.contains(QStringLiteral("OwnerName=\"=HYPERLINK(1)\"")));
+  const QDomElement element =
+      FindChildElement(FindChildElement(LoadXmlFile(path("b.ddx")), QStringLiteral("Root")),
+                       QStringLiteral("Device"));
+  EXPECT_EQ(element.attribute(QStringLiteral("WorkVoltage")), QStringLiteral("18,316"));
 }

@@ -125,7 +125,10 @@ TEST_F(FileCommandsTest, SetChangesOnlyTheNamedAttributes) {
   ASSERT_TRUE(original.LoadFromFile(deviceFile));
   EXPECT_EQ(original.MonTime(), 30);  // -o leaves the source alone
 
-  ASSERT_EQ(Set(deviceFile, {QStringLiteral("ToneSelect=1")}), 0);
+  ASSERT_EQ(Set(deviceFile, {QStringLiteral("ToneSelect=1"), QStringLiteral("MonTime=600"),
+                             QStringLiteral("DeviceName=") + QString(20, QLatin1Char('B'))}),
+            0)
+      << errors.toStdString();
   ASSERT_TRUE(original.LoadFromFile(deviceFile));
   EXPECT_EQ(original.ToneSelect(), 1);
 }
@@ -159,6 +162,13 @@ TEST_F(FileCommandsTest, SetRefusesBadAssignmentsAndWritesNothing) {
       {QStringLiteral("MonTime=fast")},
       {QStringLiteral("DeviceType=VKD28")},
       {QStringLiteral("FLanguage=1")},
+      // What the station does not take: its ranges and its 20-character tags.
+      {QStringLiteral("MonTime=-1")},
+      {QStringLiteral("UnLockTime=100")},
+      {QStringLiteral("MonUnLock=4")},
+      {QStringLiteral("ToneVoluem=0")},
+      {QStringLiteral("DeviceName=") + QString(21, QLatin1Char('B'))},
+      {QStringLiteral("DevProjectName=") + QString(200, QLatin1Char('P'))},
       {},
   };
   for (const QStringList& assignments : bad) {

@@ -258,3 +258,40 @@ TEST_F(InstallerCommandsTest, CardsRestoreVerifyReadsTheCardStoreBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// vkd27ctl find: the ports where a station answers, among silent and missing ones.
+TEST(FindCommandTest, NamesThePortWhereAStationAnswers) {
+  QTemporaryDir dir;
+  std::vector<std::unique_ptr<TDoorStationSim>> sims;
+  for (const char* name : {"station", "silent"}) {
+    TSimOptions options;
+    options.LinkPath = dir.filePath(QLatin1String(name));
+    sims.push_back(std::make_unique<TDoorStationSim>(options));
+    ASSERT_TRUE(sims.back()->Start());
+  }
+  sims[1]->SetAnswerProbes(false);
+  const QString station = sims[0]->PortPath();
+  const QString silent = sims[1]->PortPath();
+  const QString missing = dir.filePath(QStringLiteral("ttyUSB9"));
+
+  const CtlRun text = RunCtl({"find", silent, station, missing});
+  EXPECT_EQ(text.Status, 0) << text.Err.toStdString();
+  EXPECT_EQ(text.Out, station + QStringLiteral(": VKD27S (parameter version 0)\n"));
+  EXPECT_TRUE(text.Err.contains(missing)) << "a named port that cannot be opened says why";
+
+  const CtlRun json = RunCtl({"find", "--json", station, silent});
+  ASSERT_EQ(json.Status, 0) << json.Err.toStdString();
+  const QJsonArray found = QJsonDocument::fromJson(json.Out.toUtf8()).array();
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_EQ(found[0].toObject().value(QStringLiteral("port")).toString(), station);
+  EXPECT_EQ(found[0].toObject().value(QStringLiteral("model")).toString(), QStringLiteral("VKD27S"));
+
+  const CtlRun none = RunCtl({"find", silent});
+  EXPECT_EQ(none.Status, 1);
+  EXPECT_TRUE(none.Out.isEmpty());
+  EXPECT_TRUE(none.Err.contains(silent));
+}
+
+}  // namespace

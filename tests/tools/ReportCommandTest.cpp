@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -96,6 +97,8 @@ TEST_F(ReportCommandTest, HoldsEveryLabelAndEveryRowOverSeveralPages) {
     const QRegularExpression foot(
         QStringLiteral("\\n\\s*%1\\s*/\\s*%2\\s*$").arg(p + 1).arg(pages));
     EXPECT_TRUE(foot.match(page).hasMatch()) << "page " << p + 1;
+    EXPECT_TRUE(page.contains(QStringLiteral("Project Name: Harbour View"))) << "page " << p + 1;
+    EXPECT_TRUE(page.contains(QStringLiteral("Printed: "))) << "page " << p + 1;
     if (p > 0) {
       EXPECT_TRUE(
           page.contains(QRegularExpression(QStringLiteral("User Code\\s+Room No.\\s+Name Label"))))
@@ -114,6 +117,29 @@ TEST_F(ReportCommandTest, FollowsTheLanguageAndRefusesWhatItCannotRead) {
   EXPECT_EQ(RunCtl({"report", FDir.filePath("missing.ddx"), "-o", pdf}).Status, 1);
   EXPECT_EQ(RunCtl({"report", FFile, "-o", FDir.filePath("no/such/folder/r.pdf")}).Status, 1);
   EXPECT_EQ(RunCtl({"report", FFile}).Status, 2);
+}
+
+// Installed, the programs lie in bin/ and their files in share/vkd27-config.
+TEST_F(ReportCommandTest, InstalledToolFindsItsLanguageFilesInTheSharedDataFolder) {
+  const QDir root(FDir.filePath(QStringLiteral("usr")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("share/vkd27-config")));
+  const QString tool = root.filePath(QStringLiteral("bin/vkd27ctl"));
+  ASSERT_TRUE(QFile::copy(CtlProgram(), tool));
+  for (const char* code : {"ENU", "DEU"}) {
+    const QString name = QStringLiteral("Language.") + QLatin1String(code);
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + u'/' + name,
+                            root.filePath(QStringLiteral("share/vkd27-config/") + name)));
+  }
+  const QString pdf = FDir.filePath(QStringLiteral("bericht.pdf"));
+  QProcess process;
+  process.start(tool, {"report", FFile, "-o", pdf, "--language", "DEU"});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  const QString text = PdfText(pdf);
+  for (const QString& label : ReportLabels(QStringLiteral("DEU"))) {
+    EXPECT_TRUE(text.contains(label)) << label.toStdString();
+  }
 }
 
 }  // namespace

@@ -154,6 +154,32 @@ TEST_F(StationCommandsTest, DownloadChecksEveryWriteBeforeSending) {
   EXPECT_EQ(PayloadsOf(0x33).front(), QByteArray("10") + QByteArray("Nov\xe1k Ji?\xed"));
 }
 
+// Values and texts the station does not take are named and refused before anything is sent
+// (a 200-character tag is not acknowledged in time on the real line).
+TEST_F(StationCommandsTest, DownloadRefusesValuesOutsideTheStationsLimitsBeforeSending) {
+  TDevice_VKD27S device;
+  device.SetMonTime(-1);
+  device.SetDeviceName(QString(200, QLatin1Char('B')));
+  const QString file = FDir.filePath(QStringLiteral("limits.ddx"));
+  device.SaveToFile(file);
+  const CtlRun run = Run({"download", file});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(run.Err.contains("MonTime -1 is outside 6 to 600")) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.contains("DeviceName has 200 characters, at most 20"));
+  EXPECT_EQ(Writes(), QStringList{});
+}
+
+// The station's own texts reach a terminal with their control characters escaped.
+TEST_F(StationCommandsTest, InfoEscapesControlCharactersOfTheStationsTexts) {
+  FSim->WithStation([](TSimStation& s) { s.HardwareVersion = "HW\x1b]0;x\x07\x1b[2J"; });
+  const CtlRun run = Run({"info"});
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  EXPECT_FALSE(run.Out.contains(QChar(0x1b)));
+  EXPECT_FALSE(run.Out.contains(QChar(0x07)));
+  EXPECT_TRUE(run.Out.contains("hardware version: HW\\x1b]0;x\\x07\\x1b[2J"))
+      << run.Out.toStdString();
+}
+
 TEST_F(StationCommandsTest, AdvancedDownloadTakesTheFilesValuesOverTheStations) {
   FSim->WithStation([](TSimStation& s) {
     s.UnlockCode1 = "4321";

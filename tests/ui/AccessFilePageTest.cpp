@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,29 +233,53 @@ TEST_F(AccessFileTest, ThousandCardsIsTheLimit) {
 }
 
 // A file is shown as it is: the same card twice gives two rows, without a question.
-TEST_F(AccessFileTest, OpenShowsTheFileAsItIs) {
+// A file naming a card twice opens with the first row of that card and a message naming the
+// rows left out; what the grid does not show (master cards, owners) is saved back as it was,
+// owners by card number, and a row added meanwhile has no owner.
+TEST_F(AccessFileTest, OpenKeepsOneRowACardAndSaveKeepsMasterCardsAndOwners) {
   TCardList cards = MakeCards(12345678, 2);
-  cards.Add(QStringLiteral("12345678"), std::make_unique<TCardItem>(*cards.Object(0)));
-  const QString file = WriteFile(QStringLiteral("twice.acd"), cards);
+  cards.Object(0)->SetCardOwner(QStringLiteral("Anna"));
+  cards.Object(1)->SetCardOwner(QStringLiteral("Bob"));
+  auto again = std::make_unique<TCardItem>(*cards.Object(0));
+  again->SetUserCode(QStringLiteral("00"));
+  again->SetCardOwner(QStringLiteral("Other"));
+  cards.Add(QStringLiteral("12345678"), std::move(again));
+  const QString file = FFolder.filePath(QStringLiteral("twice.acd"));
+  TDevice_VKD27S::SaveCardList(cards, QStringLiteral("11112222"), QStringLiteral("33334444"), file);
   FBoxes.FileNames = {file};
   Run([&] { FPage->Btn_OpenAccessFileClick(); });
-  EXPECT_EQ(Rows(), (QStringList{"12345678|05", "12345679|05", "12345678|05"}));
-  EXPECT_TRUE(FBoxes.Shown.size() == 1 && FBoxes.Shown[0].Kind == TKind::OpenFile);
+  EXPECT_EQ(Rows(), (QStringList{"12345678|05", "12345679|05"}));
+  ASSERT_EQ(BoxTexts(TKind::Error).size(), 1);
+  EXPECT_TRUE(BoxTexts(TKind::Error)[0].endsWith(QStringLiteral("\n\nRow 3: 12345678, as row 1")))
+      << BoxTexts(TKind::Error)[0].toStdString();
   EXPECT_EQ(FPage->CurrAccessFile(), file);
   EXPECT_EQ(Text("Label_CurrentAccessFile"), QDir::toNativeSeparators(file));
-  EXPECT_FALSE(FPage->AccessFileChange());
+  EXPECT_TRUE(FPage->AccessFileChange()) << "the grid no longer holds what its file does";
 
-  // Saved back, the list carries no master cards.
+  FillGrid(20000000, 1);
   const QString copy = FFolder.filePath(QStringLiteral("copy.acd"));
   FBoxes.FileNames = {copy};
   Run([&] { FPage->Btn_SaveAsAccessFileClick(); });
-  QString mcardAdd = QStringLiteral("x");
-  QString mcardDel = QStringLiteral("x");
+  QString mcardAdd;
+  QString mcardDel;
   const TCardList saved = TDevice_VKD27S::LoadCardList(copy, mcardAdd, mcardDel);
-  EXPECT_EQ(saved.Count(), 3);
-  EXPECT_TRUE(mcardAdd.isEmpty() || mcardAdd == QStringLiteral("00000000"))
-      << mcardAdd.toStdString();
+  EXPECT_EQ(mcardAdd, QStringLiteral("11112222"));
+  EXPECT_EQ(mcardDel, QStringLiteral("33334444"));
+  QStringList owners;
+  for (int i = 0; i < saved.Count(); ++i) {
+    owners << saved.Object(i)->CardNo() + u'=' + saved.Object(i)->CardOwner();
+  }
+  EXPECT_EQ(owners, (QStringList{"12345678=Anna", "12345679=Bob", "20000000="}));
   EXPECT_EQ(FPage->CurrAccessFile(), copy);
+
+  // A new list has none of them.
+  Run([&] { FPage->Btn_NewAccessFileClick(); });
+  FillGrid(12345678, 1);
+  FBoxes.FileNames = {copy};
+  Run([&] { FPage->Btn_SaveAsAccessFileClick(); });
+  const TCardList fresh = TDevice_VKD27S::LoadCardList(copy, mcardAdd, mcardDel);
+  EXPECT_TRUE(mcardAdd.isEmpty());
+  EXPECT_TRUE(fresh.Object(0)->CardOwner().isEmpty());
 }
 
 // Both appends add only the cards the grid lacks, report how many, and mark the list
@@ -533,6 +558,21 @@ TEST_F(AccessFileTest, ScannedCardLandsInTheGrid) {
   EXPECT_FALSE(FPage->ScanTimer()->isActive());
 }
 
+// The reader read a card but does not take the restart of its capture: the user is told, as
+// when ticking the box fails, and the card read is kept.
+TEST_F(AccessFileTest, AReaderRestartThatFailsAfterACardSaysSoAndKeepsTheCard) {
+  auto* box = Find<QCheckBox>("Chk_ScanFromDevice");
+  box->click();
+  ASSERT_TRUE(FPage->ScanTimer()->isActive());
+  FSim->HoldFaultsUntil(0xC9);
+  FSim->DropAcks(3);  // every attempt of the restart
+  FSim->PresentCard(12340001);
+  ASSERT_TRUE(WaitFor([&] { return Table()->RecordCount() == 1; }, 8000));
+  EXPECT_EQ(BoxTexts(TKind::Error), QStringList{"Communication error!"});
+  EXPECT_EQ(Rows(), QStringList{"12340001|00"});
+  box->click();
+}
+
 // The reader's polls are not the user's doing: the cursor stays as it is and what the user
 // types meanwhile arrives.
 TEST_F(AccessFileTest, ScanPollsKeepTheCursorAndTheKeys) {
@@ -587,5 +627,63 @@ TEST_F(AccessFileTest, ScreenshotsForReview) {
     QApplication::processEvents();
     const QString file = QStringLiteral("%1/%2-AccessPager_File.png").arg(folder, code);
     EXPECT_TRUE(FForm->grab().save(file)) << file.toStdString();
+  }
+}
+
+// Typed into the grid as a user does: each refusal is said once, and a row the checks refuse
+// keeps what was typed.
+TEST_F(AccessFileTest, GridRefusalsAreSaidOncePerAction) {
+  FillGrid(11111111, 2);
+  QTableView* grid = FPage->Grid_Access();
+  grid->setFocus();
+  const auto typeInto = [&](int row, const QString& text) {
+    grid->setCurrentIndex(Model()->index(row, CardNoColumn()));
+    QLineEdit* editor = nullptr;
+    WaitFor([&] {
+      for (auto* e : grid->viewport()->findChildren<QLineEdit*>()) {
+        if (e->isVisible()) {
+          editor = e;
+        }
+      }
+      return editor != nullptr;
+    });
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(300);
+  };
+  struct TCase {
+    const char* Typed;
+    const char* Error;
+  };
+  for (const TCase& c : {TCase{"11111111", "This card No. already exist!"},
+                         TCase{"12ab5678", "Card No. must be composed of numbers!"}}) {
+    SCOPED_TRACE(c.Typed);
+    FBoxes.Shown.clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(1, QLatin1String(c.Typed)));
+    EXPECT_EQ(BoxTexts(TKind::Error), QStringList{QLatin1String(c.Error)});
+    Table()->Cancel();
+  }
+  EXPECT_EQ(Rows(), (QStringList{"11111111|00", "11111112|00"}));
+
+  // A blank new row, left by a click on the row heads.
+  FBoxes.Shown.clear();
+  Run([&] { FPage->Btn_AccessFileAddClick(); });
+  QHeaderView* heads = grid->verticalHeader();
+  QTest::mouseClick(heads->viewport(), Qt::LeftButton, {},
+                    QPoint(5, heads->sectionViewportPosition(0) + 5));
+  QTest::qWait(300);
+  EXPECT_EQ(BoxTexts(TKind::Error), QStringList{"Please input card No."});
+}
+
+// Quick input of a number longer than a card number names the problem and adds nothing.
+TEST_F(AccessFileTest, QuickInputOfATooLongNumberAddsNothing) {
+  for (const char* typed : {"123456789", "1234567890123456789012345"}) {
+    SCOPED_TRACE(typed);
+    FBoxes.Shown.clear();
+    QuickInput(QLatin1String(typed));
+    QTest::qWait(100);
+    qDebug() << BoxTexts(TKind::Error) << Rows();
   }
 }

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -146,7 +148,9 @@ TEST_F(AccessPageTest, RefusedRestoreFrameShowsTheCodeAndNamesTheAutomaticBackup
   Run([&] { FFrame->Btn_RestoreAccessClick(); });
   const QStringList errors = BoxTexts(TKind::Error);
   ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].startsWith("Download failed,Please try again! Code:30\n"))
+  EXPECT_TRUE(
+      errors[0].startsWith("Download failed,Please try again! Code:30\n"
+                           "The door station refused the request (answer code 30).\n"))
       << errors[0].toStdString();
   const QStringList backups = Backups();
   ASSERT_EQ(backups.size(), 1);
@@ -219,13 +223,14 @@ TEST_F(AccessPageTest, MasterCardDialogShowsAndSetsBothInOrder) {
   });
 }
 
-TEST_F(AccessPageTest, DeleteWalksFromTheLastRowAndKeepsTheCount) {
+TEST_F(AccessPageTest, DeleteWalksFromTheLastRowAndCountsWhatIsLeft) {
   OnNextDialog<TCardViewForm>([](TCardViewForm* d) {
+    EXPECT_EQ(d->findChild<QLabel*>("Label_CardCount")->text(), "5");
     SelectRow(d, 1);
     SelectRow(d, 3);
     d->Btn_DeleteClick();
     EXPECT_EQ(d->Query_Access()->RecordCount(), 3);
-    EXPECT_EQ(d->findChild<QLabel*>("Label_CardCount")->text(), "5");
+    EXPECT_EQ(d->findChild<QLabel*>("Label_CardCount")->text(), "3");
     d->Btn_OK()->click();
   });
   Run([&] { FFrame->Btn_DeleteAccessClick(); });
@@ -283,4 +288,41 @@ TEST_F(AccessPageTest, CardReadAtTheStationLandsInTheFocusedBox) {
   input.show();
   FSim->PresentCard(5555);
   ASSERT_TRUE(WaitFor([&] { return input.Edit_CardNo()->text() == "00005555"; }));
+}
+
+// Keys typed while the dialogs poll the station's reader arrive through the event queue in
+// the middle of the polls; every one must reach the box, in order (Backspace too).
+TEST_F(AccessPageTest, CardDialogsKeepKeysTypedWhileTheReaderIsPolled) {
+  TFrameLink link(*FForm);
+  TAccessCardInputForm input(FForm.get(), link, QString(), QString());
+  TMCardSettingForm master(FForm.get(), link);
+  const std::pair<QWidget*, QLineEdit*> boxes[] = {{&input, input.Edit_CardNo()},
+                                                   {&master, master.Edit_CardAdd()}};
+  const std::vector<std::pair<int, QString>> keys = {
+      {Qt::Key_1, "1"}, {Qt::Key_2, "2"}, {Qt::Key_9, "9"}, {Qt::Key_Backspace, ""},
+      {Qt::Key_3, "3"}, {Qt::Key_4, "4"}, {Qt::Key_5, "5"}, {Qt::Key_6, "6"},
+      {Qt::Key_7, "7"}, {Qt::Key_8, "8"}};
+  for (const auto& [dialog, box] : boxes) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    dialog->show();
+    box->clear();
+    box->setFocus();
+    std::size_t typed = 0;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&, box = box] {
+      if (ExchangeRunning() && typed < keys.size()) {
+        const auto& [key, text] = keys[typed++];
+        QCoreApplication::postEvent(box,
+                                    new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(box,
+                                    new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+      }
+    });
+    FSim->ClearHistory();
+    typist.start(1);
+    ASSERT_TRUE(WaitFor([&] { return typed == keys.size() && Frames(0xC8).size() >= 3; }, 10000));
+    typist.stop();
+    EXPECT_TRUE(WaitFor([&] { return box->text() == "12345678"; })) << box->text().toStdString();
+    dialog->hide();
+  }
 }

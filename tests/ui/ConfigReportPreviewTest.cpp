@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "WorkFrameFixture.h"
+#include "report/ReportPainter.h"
 #include "ui/ConfigReportPreview.h"
 
 namespace {
@@ -72,6 +75,58 @@ TEST_F(ConfigReportPreviewTest, SavesAsPdfFromThePreview) {
   FBoxes.FileNames = {FFolder.filePath(QStringLiteral("no/such/folder/report.pdf"))};
   save->trigger();
   EXPECT_EQ(BoxTexts(TKind::Error).size(), 1);
+}
+
+TEST_F(ConfigReportPreviewTest, EveryPageSaysWhenAndOfWhichStationAndProject) {
+  Upload(120);  // more rows than one page holds
+  const TConfigReport report = FFrame->CurrentReport();
+  for (const char* fact : {"Model: VKD27S", "Hardware Version: VKD27S-HW1.2",
+                           "Software Version: V2.05", "Project Name: Project"}) {
+    EXPECT_TRUE(report.Stamp.contains(QLatin1String(fact))) << fact;
+  }
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  EXPECT_TRUE(report.Stamp.contains(today)) << report.Stamp.toStdString();
+
+  const QString pdf = FFolder.filePath(QStringLiteral("stamped.pdf"));
+  const int pages = SaveConfigReportPdf(report, pdf);
+  ASSERT_GE(pages, 2);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_EQ(out.count(QStringLiteral("Project Name: Project")), pages);
+}
+
+// A device file holds the model but no versions: its report shows none, though a station
+// with versions is linked meanwhile.
+TEST_F(ConfigReportPreviewTest, ReportOfAFileShowsTheFilesValuesOnly) {
+  Upload(1);
+  const QString file = FFolder.filePath(QStringLiteral("site.ddx"));
+  FBoxes.FileNames = {file, file};
+  Run([&] { FFrame->SaveAs(); });
+  Run([&] { FFrame->LoadFromFile(); });
+  ASSERT_EQ(FFrame->Device().DeviceFile(), file);
+  FFrame->CheckNewDevice();  // the linked station's identity is read again
+  ASSERT_EQ(FFrame->Device().HDVersion(), QStringLiteral("VKD27S-HW1.2"));
+
+  const TConfigReport report = FFrame->CurrentReport();
+  EXPECT_EQ(FieldValue(report, QStringLiteral("Model")), QStringLiteral("VKD27S"));
+  EXPECT_EQ(FieldValue(report, QStringLiteral("Hardware Version")), QString());
+  EXPECT_EQ(FieldValue(report, QStringLiteral("Serial No.")), QString());
+  EXPECT_FALSE(report.Stamp.contains(QStringLiteral("VKD27S-HW1.2")));
+  EXPECT_TRUE(report.Stamp.contains(QStringLiteral("Model: VKD27S")));
+
+  // An Upload makes it the station's report again.
+  Upload(1);
+  EXPECT_EQ(FieldValue(FFrame->CurrentReport(), QStringLiteral("Hardware Version")),
+            QStringLiteral("VKD27S-HW1.2"));
+}
+
+TEST_F(ConfigReportPreviewTest, PreviewFitsOnTheScreen) {
+  const auto preview = MakeConfigReportPreview(FForm.get(), FFrame->CurrentReport(), QString());
+  const QSize room = FForm->screen()->availableSize();
+  EXPECT_LE(preview->width(), room.width());
+  EXPECT_LE(preview->height(), room.height());
 }
 
 // Pictures of the preview for a person to look at: set VKD_SCREENSHOT_DIR to a folder and run

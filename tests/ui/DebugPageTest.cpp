@@ -123,11 +123,12 @@ TEST_F(DebugPageTest, PrintFollowsTheLastCheckAndTheReportShowsTheStates) {
   EXPECT_EQ(captured.Count, 2);
   const QString online = PdfText(captured.Report, AppFile(QStringLiteral("o.pdf")));
   const QStringList lines = online.split(u'\n', Qt::SkipEmptyParts);
-  ASSERT_GE(lines.size(), 5) << online.toStdString();
-  EXPECT_EQ(lines[0].simplified(), QStringLiteral("Online Check"));
-  EXPECT_EQ(lines[1].simplified(), QStringLiteral("User Code Room No. Name Online Monitor Dip"));
-  EXPECT_EQ(lines[2].simplified(), QStringLiteral("01 Online"));
-  EXPECT_EQ(lines[3].simplified(), QStringLiteral("02 Offline"));
+  ASSERT_GE(lines.size(), 6) << online.toStdString();
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("Model: VKD27S")));  // the stamp
+  EXPECT_EQ(lines[1].simplified(), QStringLiteral("Online Check"));
+  EXPECT_EQ(lines[2].simplified(), QStringLiteral("User Code Room No. Name Online Monitor Dip"));
+  EXPECT_EQ(lines[3].simplified(), QStringLiteral("01 Online"));
+  EXPECT_EQ(lines[4].simplified(), QStringLiteral("02 Offline"));
   EXPECT_EQ(lines.last().simplified(), QStringLiteral("1"));  // the page number
   EXPECT_FALSE(online.contains(QStringLiteral("Voltage")));
 }

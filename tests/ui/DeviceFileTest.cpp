@@ -206,3 +206,32 @@ TEST_F(DeviceFileTest, OpenAndSaveDialogsStartInTheFolderLastUsed) {
                                           FFolder.filePath(QStringLiteral("b")),
                                           FFolder.filePath(QStringLiteral("a"))}));
 }
+
+// A file with values the station does not take says so when opened; a choice the pages
+// cannot show is refused at the download, before anything is sent.
+TEST_F(DeviceFileTest, ValuesOutsideTheStationsLimitsAreNamedAndNeverSent) {
+  TDevice_VKD27S source;
+  source.SetMonTime(-1);
+  source.SetMonUnLock(7);
+  source.SetDeviceName(QString(200, QLatin1Char('B')));
+  const QString file = DeviceFile("limits.ddx");
+  source.SaveToFile(file);
+  FBoxes.FileNames = {file};
+  FFrame->LoadFromFile();
+  const QStringList opened = BoxTexts(TKind::Error);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].startsWith(LangText("APP_FileValuesOutsideLimits")));
+  EXPECT_TRUE(
+      opened[0].endsWith(QStringLiteral("\nMonitor Timing: -1 is outside 6 to 600\n"
+                                        "Mon Unlock: 7 is outside 0 to 3\n"
+                                        "Block Name: 200 characters, at most 20")))
+      << opened[0].toStdString();
+
+  FBoxes.Shown.clear();
+  FSim->ClearHistory();
+  Run([&] { FFrame->Btn_ParameterDownloadClick(); });
+  EXPECT_EQ(BoxTexts(TKind::Error),
+            QStringList{"The door station does not take these values; nothing was sent:\n"
+                        "Mon Unlock: 7 is outside 0 to 3"});
+  EXPECT_TRUE(Frames(0x30).empty());
+}

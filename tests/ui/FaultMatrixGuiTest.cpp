@@ -223,6 +223,9 @@ void CheckCards(FaultMatrixGui& t, const QStringList& wanted, bool done) {
 
 void CheckRows(FaultMatrixGui& t, bool done) {
   const std::vector<int> states = t.CheckStates();
+  if (!done && states.empty()) {
+    return;  // the door station itself stopped answering: its box said so
+  }
   ASSERT_EQ(states.size(), 2u);
   if (done) {
     EXPECT_EQ(states, (std::vector<int>{kIndoorOnline, kIndoorOffline}));
@@ -373,7 +376,8 @@ const std::vector<TOperation>& Operations() {
         {F::NoAckAlways, Error("APP_CommunicationFailure")},
         {F::Refused, Error("APP_ClearAccessDataFail")},
         {F::TruncatedReply, Error("APP_CommunicationFailure")}}},
-      // A failing address is a row in the grid, never a box.
+      // A failing address is a row in the grid, never a box; a door station that stops
+      // answering is one box, and no rows.
       {"OnlineCheck",
        {"Btn_OnlineCheck"},
        2,
@@ -381,9 +385,9 @@ const std::vector<TOperation>& Operations() {
        SetCheckRange,
        CheckRows,
        {{F::None, NoBox(true)},
-        {F::NoAckAlways, NoBox(false)},
-        {F::LateReply, NoBox(false)},
-        {F::VanishMidReply, NoBox(false)},
+        {F::NoAckAlways, Error("APP_CommunicationFailure")},
+        {F::LateReply, Error("APP_CommunicationFailure")},
+        {F::VanishMidReply, Error("APP_CommunicationFailure")},
         {F::TruncatedReply, NoBox(false)}}},
       {"Diagnose",
        {"Btn_Diagnose"},

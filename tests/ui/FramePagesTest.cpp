@@ -5,6 +5,7 @@
 #include "WorkFrameFixture.h"
 #include "device/Device_VKD27S.h"
 #include "lang/LanguageStr.h"
+#include "ui/CardFileDialogs.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ TEST_F(WorkFrameTest, LanguageSwitchKeepsChoicesAndRedrawsIdentity) {
   ASSERT_EQ(Text("Label_Model"), QStringLiteral("VKD27S"));
   FForm->SwitchLanguage(QStringLiteral("DEU"));
 
+  EXPECT_EQ(FForm->windowTitle(),
+            QStringLiteral("VKD27-Config - ") +
+                ShippedText(QStringLiteral("DEU"), QStringLiteral("APP_UnNamed")));
   EXPECT_EQ(Index("CB_MonUnlock"), 3);
   EXPECT_EQ(Find<QComboBox>("CB_MonUnlock")->currentText(),
             ShippedText(QStringLiteral("DEU"), QStringLiteral("Label_EnableAndCloseIn5s")));
@@ -84,6 +88,19 @@ TEST_F(WorkFrameTest, LanguageSwitchKeepsChoicesAndRedrawsIdentity) {
             ShippedText(QStringLiteral("DEU"), QStringLiteral("Page_RoomTable")));
   EXPECT_EQ(RoomTable()->FieldByName(QStringLiteral("GatewayID"))->DisplayLabel(),
             ShippedText(QStringLiteral("DEU"), QStringLiteral("Field_Query_NameListGatewayID")));
+
+  // The file dialogs speak the language too, titles and filters.
+  FFrame->LoadFromFile();
+  AskSaveCardFile();
+  ASSERT_EQ(FBoxes.Shown.size(), 2);
+  const auto german = [](const char* key) {
+    return ShippedText(QStringLiteral("DEU"), QLatin1String(key));
+  };
+  EXPECT_EQ(FBoxes.Shown[0].Title, german("Title_Open"));
+  EXPECT_EQ(FBoxes.Shown[0].Filter,
+            german("APP_DeviceFile") + " (*.ddx);;" + german("APP_AllFiles") + " (*)");
+  EXPECT_EQ(FBoxes.Shown[1].Title, german("Title_Save"));
+  EXPECT_TRUE(FBoxes.Shown[1].Filter.startsWith(german("APP_AccessCardFile") + " (*.acd)"));
 }
 
 // "CusLabel.ini" renames the texts the station reports, whatever their letter case.

@@ -1,6 +1,7 @@
 // The Trace page against a simulated station: the drain, the buttons, the stop and export.
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include "WorkFrameFixture.h"
 #include "protocol/FrameCodec.h"
 #include "ui/TracePage.h"
+#include "ui/TraceTimeField.h"
 
 namespace {
 
@@ -167,7 +169,11 @@ TEST_F(TracePageTest, ExportWritesTheCaptionsAndOneLinePerRow) {
   const QList<QByteArray> cells = lines[2].split('\t');
   ASSERT_EQ(cells.size(), 7);
   EXPECT_EQ(cells[0], "2");
-  EXPECT_FALSE(cells[1].isEmpty());
+  // Two records within a second: the time of day with milliseconds, and no zone.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+                  .match(QString::fromLatin1(cells[1]))
+                  .hasMatch())
+      << cells[1].toStdString();
   EXPECT_EQ(cells.mid(2), QList<QByteArray>({"Test", "06", "21", "A2", "1122\r"}));
   EXPECT_TRUE(lines[3].isEmpty());
 }
@@ -181,12 +187,79 @@ TEST_F(TracePageTest, ReportListsTheRowsUnderTheHeads) {
   ASSERT_EQ(captured.Count, 1);
   const QStringList lines =
       PdfText(captured.Report, AppFile(QStringLiteral("t.pdf"))).split(u'\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 5);
-  EXPECT_EQ(lines[0].simplified(), QStringLiteral("Trace"));
-  EXPECT_EQ(lines[1].simplified(),
+  ASSERT_EQ(lines.size(), 6);
+  // The stamp: when, and of which station.
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("Printed: ") +
+                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("Model: VKD27S")));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("Software Version: V2.05")));
+  EXPECT_EQ(lines[1].simplified(), QStringLiteral("Trace"));
+  EXPECT_EQ(lines[2].simplified(),
             QStringLiteral("Number Time Statu Source Destination Code Command Data"));
-  EXPECT_TRUE(lines[2].simplified().startsWith(QStringLiteral("1 ")));
-  EXPECT_TRUE(lines[2].simplified().endsWith(QStringLiteral("Success 05 21 A2 1122")));
-  EXPECT_TRUE(lines[3].simplified().endsWith(QStringLiteral("Test 06 21 A2 1122")));
-  EXPECT_EQ(lines[4].simplified(), QStringLiteral("1"));
+  EXPECT_TRUE(lines[3].simplified().startsWith(QStringLiteral("1 ")));
+  EXPECT_TRUE(lines[3].simplified().endsWith(QStringLiteral("Success 05 21 A2 1122")));
+  EXPECT_TRUE(lines[4].simplified().endsWith(QStringLiteral("Test 06 21 A2 1122")));
+  EXPECT_EQ(lines[5].simplified(), QStringLiteral("1"));
+}
+
+TEST_F(TracePageTest, RowsShownFollowALanguageSwitch) {
+  Ship({QStringLiteral("RUS"), QStringLiteral("ENU")});
+  Start();
+  Send({{'0', 0x05}, {'1', 0x06}});
+  ASSERT_TRUE(TickUntil(2));
+  FForm->SwitchLanguage(QStringLiteral("RUS"));
+  Send({{'0', 0x07}});
+  ASSERT_TRUE(TickUntil(3));
+  const QString success = ShippedText(QStringLiteral("RUS"), QStringLiteral("APP_Succ"));
+  const QString test = ShippedText(QStringLiteral("RUS"), QStringLiteral("APP_Test"));
+  EXPECT_EQ(Rows(), QStringList({"1|" + success + "|05|21|A2|1122", "2|" + test + "|06|21|A2|1122",
+                                 "3|" + success + "|07|21|A2|1122"}));
+  FForm->SwitchLanguage(QStringLiteral("ENU"));
+  EXPECT_EQ(Rows(), QStringList({"1|Success|05|21|A2|1122", "2|Test|06|21|A2|1122",
+                                 "3|Success|07|21|A2|1122"}));
+  Run([&] { Page().Btn_StopTraceClick(); });
+}
+
+// A station that goes away mid-trace ends the trace: one box, the rows kept, Start usable.
+TEST_F(TracePageTest, StationLostDuringATraceEndsItOnceAndKeepsTheRows) {
+  Start();
+  Send({{'0', 0x05}, {'1', 0x06}});
+  ASSERT_TRUE(TickUntil(2));
+  FSim->Vanish();
+  ASSERT_TRUE(WaitFor([&] { return !FForm->DeviceLinked(); }));
+  for (int tick = 0; tick < 3; ++tick) {
+    Run([&] { Page().TraceTimerTimer(); });
+  }
+  EXPECT_EQ(BoxTexts(TScriptedBoxes::TKind::Error),
+            QStringList({ShippedText(QStringLiteral("ENU"), QStringLiteral("APP_TraceStationLost"))}));
+  EXPECT_EQ(FBoxes.Shown.size(), 1u);
+  EXPECT_EQ(Rows().size(), 2);
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(StopEnabled());
+  EXPECT_FALSE(FForm->CommThread()->Tracing());
+  EXPECT_FALSE(Page().TraceTimer()->isActive());
+}
+
+TEST(TraceTime, TheLocalesTimeOfDayWithoutAZoneAndWithMillisecondsWhenAsked) {
+  struct TCase {
+    const char* Locale;
+    const char* Whole;
+    const char* Millis;
+  };
+  const TCase cases[] = {
+      {"en_US", "2:03:05 PM", "2:03:05.250 PM"},
+      {"de_DE", "14:03:05", "14:03:05,250"},
+      {"C", "14:03:05", "14:03:05.250"},
+  };
+  const QTime at(14, 3, 5, 250);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Locale);
+    const QLocale locale(QLatin1String(c.Locale));
+    for (const bool millis : {false, true}) {
+      // Newer locale data puts a narrow space before the day half.
+      const QString text =
+          locale.toString(at, TraceTimeFormat(locale, millis)).replace(QChar(0x202F), u' ');
+      EXPECT_EQ(text, QLatin1String(millis ? c.Millis : c.Whole));
+    }
+  }
 }

@@ -11,6 +11,7 @@
 #include "CtlLink.h"
 #include "CtlStation.h"
 #include "StationCommands.h"
+#include "common/Errors.h"
 #include "ops/BusTrace.h"
 #include "ops/CommThreadLink.h"
 #include "ops/IndoorCheck.h"
@@ -129,6 +130,11 @@ bool CheckBusArguments(const TCtlOptions& options, QTextStream& err) {
       err << "vkd27ctl: --from and --to take a user code from 1 to 32\n";
       return false;
     }
+    if (*IntValue(options, kFrom, kFirstUserCode, kFirstUserCode, kLastUserCode) >
+        *IntValue(options, kTo, kDefaultTo, kFirstUserCode, kLastUserCode)) {
+      err << "vkd27ctl: --from must not be above --to\n";
+      return false;
+    }
   } else if (options.Command == QLatin1String("trace")) {
     if (!IntValue(options, kSeconds, 0, 1, 24 * 3600)) {
       err << "vkd27ctl: --seconds takes a number of seconds from 1 to 86400\n";
@@ -154,22 +160,26 @@ int RunCheckCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out
   }
   QJsonArray stations;
   TOpProgress progress;
-  RunIndoorChecks(
-      station, diagnose ? TIndoorCheckKind::Diagnose : TIndoorCheckKind::Online, from, to,
-      [&](const TIndoorResult& r) {
-        if (options.Json) {
-          stations.append(ResultJson(r));
-          return;
-        }
-        out << UserCodeText(r.UserCode).leftJustified(11)
-            << QString::fromLatin1(StateName(r.State)).leftJustified(9);
-        if (diagnose) {
-          out << VoltageCell(r.WorkVoltage).leftJustified(14) << VoltageCell(r.StandbyVoltage);
-        }
-        out << '\n';
-        out.flush();
-      },
-      progress);
+  try {
+    RunIndoorChecks(
+        station, diagnose ? TIndoorCheckKind::Diagnose : TIndoorCheckKind::Online, from, to,
+        [&](const TIndoorResult& r) {
+          if (options.Json) {
+            stations.append(ResultJson(r));
+            return;
+          }
+          out << UserCodeText(r.UserCode).leftJustified(11)
+              << QString::fromLatin1(StateName(r.State)).leftJustified(9);
+          if (diagnose) {
+            out << VoltageCell(r.WorkVoltage).leftJustified(14) << VoltageCell(r.StandbyVoltage);
+          }
+          out << '\n';
+          out.flush();
+        },
+        progress);
+  } catch (const EVkdError& e) {
+    return Report(e, err);  // the door station stopped answering: a link failure
+  }
   if (options.Json) {
     out << QString::fromUtf8(
         QJsonDocument(QJsonObject{{QStringLiteral("stations"), stations}}).toJson());

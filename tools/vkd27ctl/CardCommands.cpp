@@ -16,12 +16,14 @@
 #include "Differences.h"
 #include "device/Device_VKD27S.h"
 #include "ops/AccessOps.h"
+#include "ops/ArgsError.h"
 #include "ops/CardBackup.h"
 #include "ops/CardNoCheck.h"
 #include "ops/CardOps.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
 #include "ops/DeviceOpError.h"
+#include "ops/SameStation.h"
 
 namespace {
 
@@ -117,9 +119,20 @@ QJsonObject StoreJson(const TCardStore& store) {
                              {QStringLiteral("UserCode"), store.Cards.Object(i)->UserCode()}});
   }
   return {{QStringLiteral("CardCount"), store.Cards.Count()},
+          {QStringLiteral("Partial"), store.Partial()},
           {QStringLiteral("MCard_Add"), store.MCard_Add},
           {QStringLiteral("MCard_Del"), store.MCard_Del},
           {QStringLiteral("Cards"), cards}};
+}
+
+// A read that ended before the station's count is no success, whatever it printed.
+int CheckComplete(TCardsRun& run, const TCardStore& store) {
+  if (!store.Partial()) {
+    return kCtlOk;
+  }
+  run.Err << "vkd27ctl: the station reported " << store.Reported << " cards, but only "
+          << store.Cards.Count() << " could be read\n";
+  return kCtlFailure;
 }
 
 void PrintMasters(QTextStream& out, const QString& add, const QString& del) {
@@ -130,14 +143,14 @@ int List(TCardsRun& run) {
   const TCardStore store = ReadStore(run, "cards list");
   if (run.Options.Json) {
     run.Out << QString::fromUtf8(QJsonDocument(StoreJson(store)).toJson(QJsonDocument::Indented));
-    return kCtlOk;
+    return CheckComplete(run, store);
   }
   run.Out << "cards: " << store.Cards.Count() << '\n';
   PrintMasters(run.Out, store.MCard_Add, store.MCard_Del);
   for (int i = 0; i < store.Cards.Count(); ++i) {
     run.Out << store.Cards.Object(i)->CardNo() << ' ' << store.Cards.Object(i)->UserCode() << '\n';
   }
-  return kCtlOk;
+  return CheckComplete(run, store);
 }
 
 int Backup(TCardsRun& run) {
@@ -145,6 +158,14 @@ int Backup(TCardsRun& run) {
   const TCardStore store = ReadStore(run, "cards backup");
   TDevice_VKD27S::SaveCardList(store.Cards, store.MCard_Add, store.MCard_Del, file);
   run.Out << "saved " << store.Cards.Count() << " cards and both master cards to " << file << '\n';
+  if (store.Partial()) {
+    run.Err << "vkd27ctl: "
+            << EDeviceOpArgsError::Fill(
+                   QString::fromUtf8(OpMsg::kCardBackupPartial.Text),
+                   {file, QString::number(store.Reported), QString::number(store.Cards.Count())})
+            << '\n';
+    return kCtlFailure;
+  }
   return kCtlOk;
 }
 
@@ -156,7 +177,8 @@ int Restore(TCardsRun& run) {
   QString backup;
   {
     TCtlProgress progress(run.Err, QStringLiteral("cards restore"));
-    backup = RestoreCardList(run.Station, cards, folder, run.Model, progress.Progress());
+    TSameStationLink same(run.Station);
+    backup = RestoreCardList(same, cards, folder, run.Model, progress.Progress());
     progress.Done();
   }
   run.Out << "restored " << cards.Count() << " cards from " << file << '\n';

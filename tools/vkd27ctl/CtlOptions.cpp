@@ -146,14 +146,26 @@ const QList<TCtlCommand>& CtlCommands() {
        QStringLiteral("ports [DEVICE...]"),
        QStringLiteral("List the serial devices of this computer, or the ones given: stable\n"
                       "by-id name, USB identity, whether this user may open it (with the\n"
-                      "command that mends it when not) and whether another program holds it."),
+                      "command that mends it when not) and whether another program holds it.\n"
+                      "A serial server given as tcp://HOST:PORT or rfc2217://HOST:PORT is\n"
+                      "checked as a name only, never connected to."),
+       0,
+       -1,
+       {},
+       {}},
+      {QStringLiteral("find"),
+       QStringLiteral("find [DEVICE...]"),
+       QStringLiteral("Look for the station on the serial devices given, or on every one no\n"
+                      "other program holds, all at once at the station's rate, and print\n"
+                      "each where a station answers, with its model. Exit status 1 when no\n"
+                      "station answers."),
        0,
        -1,
        {},
        {}},
       {QStringLiteral("rooms"),
        QStringLiteral("rooms export FILE.ddx -o FILE.csv\n"
-                      "  rooms import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
+                      "           | import FILE.csv -o FILE.ddx [--into BASE.ddx]"),
        QStringLiteral("Write a device file's room table as a spreadsheet file (UTF-8, a\n"
                       "head line of column captions), or read one (comma or semicolon\n"
                       "separated; captions in any of the program's languages) into a new\n"
@@ -162,7 +174,8 @@ const QList<TCtlCommand>& CtlCommands() {
        2,
        2,
        {},
-       {QStringLiteral("-o"), QStringLiteral("--into")}},
+       {QStringLiteral("-o"), QStringLiteral("--into")},
+       {QStringLiteral("export"), QStringLiteral("import")}},
       {QStringLiteral("cards"),
        QStringLiteral(
            "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup] [--verify]\n"
@@ -183,7 +196,10 @@ const QList<TCtlCommand>& CtlCommands() {
        -1,
        {QStringLiteral("--yes"), QStringLiteral("--no-backup"), QStringLiteral("--verify")},
        {QStringLiteral("-o"), QStringLiteral("--user-code"), QStringLiteral("--add"),
-        QStringLiteral("--del"), QStringLiteral("--count")}},
+        QStringLiteral("--del"), QStringLiteral("--count")},
+       {QStringLiteral("list"), QStringLiteral("backup"), QStringLiteral("restore"),
+        QStringLiteral("add"), QStringLiteral("delete"), QStringLiteral("clear"),
+        QStringLiteral("master"), QStringLiteral("scan")}},
   };
   return commands;
 }
@@ -268,8 +284,9 @@ QString CtlUsage() {
       "Talks to a VKD27S door station through a serial port and an RS485 adapter.\n"
       "\n"
       "Options:\n"
-      "  --port N|PATH  serial port: a number n for COMn (/dev/ttyS(n-1)) or a device path;\n"
-      "                 default 1\n"
+      "  --port N|PATH  serial port: a number n for COMn (/dev/ttyS(n-1)) or a device path,\n"
+      "                 or a serial server: tcp://HOST:PORT passes the bytes as they are,\n"
+      "                 rfc2217://HOST:PORT sets the line over Telnet (RFC 2217); default 1\n"
       "  --json         print results as JSON\n"
       "  --log FILE     write the communication log to FILE\n"
       "  -h, --help     show this help\n"

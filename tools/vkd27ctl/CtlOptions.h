@@ -26,6 +26,7 @@ struct TCtlCommand {
   int MaxArgs = 0;           // -1: no limit
   QStringList Flags;         // options of this command without a value
   QStringList ValueOptions;  // options of this command that take a value
+  QStringList Actions;       // the words its first argument may be (cards list, rooms export)
 };
 
 const QList<TCtlCommand>& CtlCommands();

@@ -48,9 +48,29 @@ int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& s
   return kCtlOk;
 }
 
+QString PrintableText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'\\') {
+      out += QStringLiteral("\\\\");
+    } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+      out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 int Report(const EVkdError& error, QTextStream& err) {
   err << "vkd27ctl: " << error.Message() << '\n';
   const auto* stop = dynamic_cast<const EDeviceOpError*>(&error);
+  if (stop != nullptr && !stop->RefusalCode().isEmpty()) {
+    err << "vkd27ctl: "
+        << QString::fromUtf8(OpMsg::kStationRefusedCode.Text).arg(stop->RefusalCode()) << '\n';
+  }
   return stop != nullptr && stop->Cause() == EDeviceOpError::TCause::Link ? kCtlNoStation
                                                                           : kCtlFailure;
 }

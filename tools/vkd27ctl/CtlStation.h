@@ -22,6 +22,10 @@ int Connect(TCtlLink& link, const TCtlOptions& options, const TCommThreadLink& s
 bool WaitLinked(const TCommThreadLink& station, int ms);
 
 // The exit status and message of an operation that stopped.
+// A text from the station as a terminal may show it: control characters escaped as \xNN (and
+// the backslash doubled), so a station cannot retitle or clear the user's terminal.
+QString PrintableText(const QString& text);
+
 int Report(const EVkdError& error, QTextStream& err);
 
 void PrintJson(QTextStream& out, const QJsonObject& object);

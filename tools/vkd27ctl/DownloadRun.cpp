@@ -6,6 +6,7 @@
 #include "common/CodePage.h"
 #include "common/Errors.h"
 #include "ops/AdvParams.h"
+#include "ops/DeviceLimits.h"
 #include "ops/Downloads.h"
 #include "ops/LostCharacters.h"
 #include "ops/ReadBack.h"
@@ -160,6 +161,19 @@ bool AcceptLostCharacters(const TDevice_VKD27S& device, const TDownloadPlan& pla
     return false;
   }
   return true;
+}
+
+bool AcceptLimits(const TDevice_VKD27S& device, const TDownloadPlan& plan, QTextStream& err) {
+  const auto problems = DeviceLimitProblems(device, plan.Scope());
+  if (problems.empty()) {
+    return true;
+  }
+  err << "vkd27ctl: the door station does not take these values of the file:\n";
+  for (const TLimitProblem& problem : problems) {
+    err << "  " << DescribeLimitProblem(problem) << '\n';
+  }
+  err << "vkd27ctl: nothing was written\n";
+  return false;
 }
 
 TDownloadOutcome RunDownload(IDeviceLink& station, const TDevice_VKD27S& device,

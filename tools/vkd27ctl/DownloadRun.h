@@ -48,6 +48,10 @@ struct TDownloadOutcome {
 bool AcceptLostCharacters(const TDevice_VKD27S& device, const TDownloadPlan& plan, quint8 paramVer,
                           QTextStream& err);
 
+// Lists on err the values and texts of the plan the station does not take; false when there
+// are any (nothing may be written then).
+bool AcceptLimits(const TDevice_VKD27S& device, const TDownloadPlan& plan, QTextStream& err);
+
 // Builds every write, sends them in order, then reads back with Verify. Throws EVkdError
 // when it stops; nothing has been sent when a value cannot be encoded.
 TDownloadOutcome RunDownload(IDeviceLink& station, const TDevice_VKD27S& device,

@@ -12,6 +12,7 @@
 #include "device/Device_VKD27S.h"
 #include "device/FileErrors.h"
 #include "device/XmlFileIo.h"
+#include "ops/DeviceLimits.h"
 
 namespace {
 using TKind = TDeviceAttribute::TKind;
@@ -151,20 +152,6 @@ bool IsVoltageText(const QString& text) {
   return ok;
 }
 
-// The device reader leaves the voltages alone (they are information only); a file rewritten
-// by set keeps their texts exactly as they were, whatever decimal separator wrote them.
-TAttributeTexts VoltageTexts(const QString& file) {
-  const QDomElement root = FindChildElement(LoadXmlFile(file), QStringLiteral("Root"));
-  const QDomElement element = FindChildElement(root, QStringLiteral("Device"));
-  TAttributeTexts texts;
-  for (const QString name : {QStringLiteral("WorkVoltage"), QStringLiteral("StandbyVoltage")}) {
-    if (element.hasAttribute(name)) {
-      texts.insert(name, element.attribute(name));
-    }
-  }
-  return texts;
-}
-
 // Sets one attribute; returns the message of a refusal, or nothing.
 std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
                               const QString& assignment) {
@@ -182,6 +169,9 @@ std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
     case TKind::Constant:
       return QStringLiteral("%1 is always %2 and cannot be set").arg(name, kDeviceType);
     case TKind::Text:
+      if (const auto problem = CheckDeviceText(name, value)) {
+        return DescribeLimitProblem(*problem);
+      }
       (device.*attribute->SetText)(value);
       return std::nullopt;
     case TKind::Integer: {
@@ -189,6 +179,9 @@ std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
       const int number = value.trimmed().toInt(&ok, 10);
       if (!ok) {
         return QStringLiteral("%1: '%2' is not a whole number").arg(name, value);
+      }
+      if (const auto problem = CheckDeviceValue(name, number)) {
+        return DescribeLimitProblem(*problem);
       }
       (device.*attribute->SetInteger)(number);
       return std::nullopt;
@@ -203,6 +196,18 @@ std::optional<QString> Assign(TDevice_VKD27S& device, TAttributeTexts& texts,
   return std::nullopt;
 }
 }  // namespace
+
+TAttributeTexts VoltageTexts(const QString& file) {
+  const QDomElement root = FindChildElement(LoadXmlFile(file), QStringLiteral("Root"));
+  const QDomElement element = FindChildElement(root, QStringLiteral("Device"));
+  TAttributeTexts texts;
+  for (const QString name : {QStringLiteral("WorkVoltage"), QStringLiteral("StandbyVoltage")}) {
+    if (element.hasAttribute(name)) {
+      texts.insert(name, element.attribute(name));
+    }
+  }
+  return texts;
+}
 
 int RunShowCommand(const QString& file, bool json, QTextStream& out, QTextStream& err) {
   try {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "CtlLink.h"
+#include "CtlStation.h"
 #include "common/Errors.h"
 #include "link/RawDeviceCmd.h"
 #include "protocol/FrameCodec.h"
@@ -19,7 +20,7 @@ bool IsHex(const QString& text) {
   return hex.match(text).hasMatch();
 }
 
-void PrintJson(QTextStream& out, const QJsonObject& object) {
+void PrintCompactJson(QTextStream& out, const QJsonObject& object) {
   out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
 }
 
@@ -46,10 +47,10 @@ int RunProbeCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out
   }
   const QString version = QString(QChar(model->ParamVer()));
   if (options.Json) {
-    PrintJson(out, {{QStringLiteral("model"), model->Modal()},
-                    {QStringLiteral("paramVersion"), version}});
+    PrintCompactJson(out, {{QStringLiteral("model"), model->Modal()},
+                           {QStringLiteral("paramVersion"), version}});
   } else {
-    out << "model: " << model->Modal() << "\nparamVersion: " << version << '\n';
+    out << "model: " << PrintableText(model->Modal()) << "\nparamVersion: " << version << '\n';
   }
   return kCtlOk;
 }
@@ -94,7 +95,7 @@ int RunRawCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out, 
     if (wantReply) {
       object.insert(QStringLiteral("reply"), reply);
     }
-    PrintJson(out, object);
+    PrintCompactJson(out, object);
   } else if (wantReply) {
     out << reply << '\n';
   }

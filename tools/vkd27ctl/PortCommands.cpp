@@ -6,6 +6,8 @@
 
 #include "CtlOptions.h"
 #include "link/SerialPortFacts.h"
+#include "link/SerialPortName.h"
+#include "ops/StationFinder.h"
 
 namespace {
 
@@ -56,19 +58,52 @@ void PrintFacts(const TSerialPortFacts& f, QTextStream& out) {
       << '\n';
 }
 
+// A serial server is told by its name only: connecting to see whether it answers could
+// push its present user off (some servers hand the port to the newest connection).
+bool PrintServer(const QString& name, bool json, QJsonArray& array, QTextStream& out) {
+  const TPortAddress a = ParsePortName(name);
+  const QString kind = a.Kind == EPortKind::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("raw");
+  if (json) {
+    QJsonObject o{{QStringLiteral("device"), name.trimmed()},
+                  {QStringLiteral("exists"), a.Valid},
+                  {QStringLiteral("server"), kind}};
+    if (a.Valid) {
+      o.insert(QStringLiteral("host"), a.Host);
+      o.insert(QStringLiteral("port"), a.Port);
+    }
+    array.append(o);
+    return a.Valid;
+  }
+  out << name.trimmed() << '\n';
+  if (!a.Valid) {
+    out << "  not a serial server address (tcp://HOST:PORT or rfc2217://HOST:PORT)\n";
+    return false;
+  }
+  out << "  serial server: "
+      << (a.Kind == EPortKind::Rfc2217 ? "line settings over Telnet (RFC 2217)" : "raw TCP")
+      << '\n'
+      << "  host:          " << a.Host << '\n'
+      << "  port:          " << a.Port << '\n';
+  return true;
+}
+
 }  // namespace
 
 int RunPortsCommand(const QStringList& devices, bool json, QTextStream& out) {
   QList<TSerialPortFacts> ports;
+  bool allExist = true;
+  QJsonArray array;
   if (devices.isEmpty()) {
     ports = PresentSerialPorts();
   } else {
     for (const QString& device : devices) {
-      ports.append(SerialPortFactsOf(device));
+      if (IsNetworkPortName(device)) {
+        allExist = PrintServer(device, json, array, out) && allExist;
+      } else {
+        ports.append(SerialPortFactsOf(device));
+      }
     }
   }
-  bool allExist = true;
-  QJsonArray array;
   for (const TSerialPortFacts& f : ports) {
     allExist = allExist && f.Exists;
     if (json) {
@@ -79,8 +114,39 @@ int RunPortsCommand(const QStringList& devices, bool json, QTextStream& out) {
   }
   if (json) {
     out << QJsonDocument(array).toJson(QJsonDocument::Indented);
-  } else if (ports.isEmpty()) {
+  } else if (ports.isEmpty() && devices.isEmpty()) {
     out << "no serial devices found\n";
   }
   return allExist ? kCtlOk : kCtlFailure;
+}
+
+int RunFindCommand(const QStringList& devices, bool json, QTextStream& out, QTextStream& err) {
+  const QStringList ports = devices.isEmpty() ? FreeSerialPorts() : devices;
+  if (ports.isEmpty()) {
+    err << "vkd27ctl: no serial device that no other program holds\n";
+    return kCtlFailure;
+  }
+  QJsonArray found;
+  for (const TPortProbe& probe : FindStations(ports)) {
+    // A port named on the command line that cannot be opened deserves its reason.
+    if (!probe.Error.isEmpty() && !devices.isEmpty()) {
+      err << "vkd27ctl: " << probe.Error << '\n';  // the reason names the port
+    }
+    if (probe.Model.isEmpty()) {
+      continue;
+    }
+    const QString version(QChar::fromLatin1(probe.ParamVer));
+    found.append(QJsonObject{{QStringLiteral("port"), probe.Port},
+                             {QStringLiteral("model"), probe.Model},
+                             {QStringLiteral("paramVersion"), version}});
+    if (!json) {
+      out << probe.Port << ": " << probe.Model << " (parameter version " << version << ")\n";
+    }
+  }
+  if (json) {
+    out << QJsonDocument(found).toJson(QJsonDocument::Indented);
+  } else if (found.isEmpty()) {
+    err << "vkd27ctl: no station answered on " << ports.join(QStringLiteral(", ")) << '\n';
+  }
+  return found.isEmpty() ? kCtlFailure : kCtlOk;
 }

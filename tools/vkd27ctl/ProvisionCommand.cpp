@@ -15,6 +15,7 @@
 #include "ops/CardOps.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
+#include "ops/SameStation.h"
 #include "ops/Upload.h"
 
 namespace {
@@ -84,7 +85,7 @@ QString Identity(const TDevice_VKD27S& device) {
 
 // Replaces the station's cards by the list, with the automatic backup of those it held,
 // and reads them back; the differences.
-std::vector<TDifference> WriteCards(TCommThreadLink& station, const TCardList& cards,
+std::vector<TDifference> WriteCards(IDeviceLink& station, const TCardList& cards,
                                     const QString& model, int n, QTextStream& err) {
   TCtlProgress progress(err, QStringLiteral("station %1 cards").arg(n));
   RestoreCardList(station, cards, CardBackupFolder(), model, progress.Progress());
@@ -95,10 +96,12 @@ std::vector<TDifference> WriteCards(TCommThreadLink& station, const TCardList& c
 }
 
 // Writes and verifies the linked station; the end of its line: "done" or what failed.
-QString ProvisionStation(TCommThreadLink& station, const TProvisionWork& work, int n,
+QString ProvisionStation(TCommThreadLink& link, const TProvisionWork& work, int n,
                          QString& identity, QTextStream& err) {
   const TDevice_VKD27S& file = work.File;
   const TDownloadPlan& plan = work.Plan;
+  // One station from its identity to its cards: another that answers meanwhile ends it.
+  TSameStationLink station(link);
   try {
     TDevice_VKD27S info;
     ReadDeviceInfo(station, info);
@@ -144,7 +147,8 @@ int RunProvisionCommand(TCtlLink& link, const TCtlOptions& options, QTextStream&
   }
   TProvisionWork work{{}, TDownloadPlan(options), std::nullopt};
   work.Plan.Verify = true;
-  if (!LoadDeviceFile(options.Args.value(0), work.File, err)) {
+  if (!LoadDeviceFile(options.Args.value(0), work.File, err) ||
+      !AcceptLimits(work.File, work.Plan, err)) {
     return kCtlFailure;
   }
   if (const QString cards = options.Values.value(QStringLiteral("--cards")); !cards.isEmpty()) {

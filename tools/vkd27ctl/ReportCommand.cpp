@@ -19,7 +19,7 @@ int RunReportCommand(const QString& file, const QString& pdf, const QString& lan
     return kCtlFailure;
   }
   try {
-    const int pages = SaveConfigReportPdf(BuildConfigReport(device), pdf);
+    const int pages = SaveConfigReportPdf(BuildConfigReport(device, {}, device.Model()), pdf);
     out << "wrote the report of " << file << " to " << pdf << " (" << pages << " pages)\n";
   } catch (const EVkdError& e) {
     err << "vkd27ctl: cannot write " << pdf << ": " << e.Message() << '\n';

@@ -1,13 +1,16 @@
 #include "RoomCommands.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "CtlOptions.h"
+#include "FileCommands.h"
 #include "common/Errors.h"
 #include "device/Device_VKD27S.h"
 #include "device/RoomTableCsv.h"
+#include "device/XmlFileIo.h"
 #include "ops/RoomCsvCaptions.h"
 
 namespace {
@@ -70,13 +73,18 @@ int Import(const QString& file, const QString& outFile, const QString& baseFile,
     return kCtlFailure;
   }
   TDevice_VKD27S device;
+  TAttributeTexts texts;
   if (!baseFile.isEmpty() && !LoadDevice(baseFile, device, err)) {
     return kCtlFailure;
   }
   const qsizetype count = read.Rows.size();
   device.SetNameList(read.Rows);
   try {
-    device.SaveToFile(outFile);
+    // The base's voltages stay as its file wrote them, as set keeps them.
+    if (!baseFile.isEmpty()) {
+      texts = VoltageTexts(baseFile);
+    }
+    WriteFileSafely(outFile, BuildDeviceFile(device, QDateTime::currentDateTime(), texts));
   } catch (const EVkdError& error) {
     err << outFile << ": " << error.Message() << Qt::endl;
     return kCtlFailure;

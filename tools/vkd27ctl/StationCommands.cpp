@@ -12,6 +12,7 @@
 #include "ops/AccessOps.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceCompare.h"
+#include "ops/SameStation.h"
 #include "ops/Upload.h"
 
 namespace {
@@ -24,17 +25,17 @@ QString VoltageText(double volts) {
 }
 
 void PrintInfo(QTextStream& out, const TDevice_VKD27S& device, quint8 paramVer) {
-  out << "model: " << device.Model() << '\n'
-      << "hardware version: " << device.HDVersion() << '\n'
-      << "software version: " << device.SoftVersion() << '\n'
+  out << "model: " << PrintableText(device.Model()) << '\n'
+      << "hardware version: " << PrintableText(device.HDVersion()) << '\n'
+      << "software version: " << PrintableText(device.SoftVersion()) << '\n'
       << "parameter version: " << QChar(paramVer) << '\n'
       << "work voltage: " << VoltageText(device.WorkVoltage()) << '\n'
       << "standby voltage: " << VoltageText(device.StandbyVoltage()) << '\n'
       << "access control: " << (device.HaveAccess() ? "supported" : "not supported") << '\n';
   if (device.HaveAccess()) {
     out << "access cards: " << device.CardCount() << '\n'
-        << "master card for adding: " << device.MCard_Add() << '\n'
-        << "master card for deleting: " << device.MCard_Del() << '\n';
+        << "master card for adding: " << PrintableText(device.MCard_Add()) << '\n'
+        << "master card for deleting: " << PrintableText(device.MCard_Del()) << '\n';
   }
 }
 
@@ -80,7 +81,8 @@ int RunUploadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& ou
   try {
     {
       TCtlProgress progress(err, QStringLiteral("upload"));
-      UploadAll(station, device, lists, progress.Progress());
+      TSameStationLink same(station);
+      UploadAll(same, device, lists, progress.Progress());
       progress.Done();
     }
     device.SaveToFile(file);
@@ -90,7 +92,7 @@ int RunUploadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& ou
   if (options.Json) {
     PrintJson(out, UploadJson(device, lists, station.ParamVer()));
   } else {
-    out << "uploaded " << device.Model() << " with " << device.NameList().size()
+    out << "uploaded " << PrintableText(device.Model()) << " with " << device.NameList().size()
         << " room table entries to " << file << '\n';
   }
   return kCtlOk;
@@ -102,18 +104,22 @@ int RunDownloadCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& 
   if (!LoadDeviceFile(options.Args.value(0), device, err)) {
     return kCtlFailure;
   }
+  const TDownloadPlan plan(options);
+  if (!AcceptLimits(device, plan, err)) {
+    return kCtlFailure;
+  }
   TCommThreadLink station(link.Thread());
   if (const int status = Connect(link, options, station, err); status != kCtlOk) {
     return status;
   }
-  const TDownloadPlan plan(options);
   if (!AcceptLostCharacters(device, plan, station.ParamVer(), err)) {
     return kCtlFailure;
   }
   TDownloadOutcome outcome;
   try {
     TCtlProgress progress(err, QStringLiteral("download"));
-    outcome = RunDownload(station, device, plan, progress.Progress());
+    TSameStationLink same(station);
+    outcome = RunDownload(same, device, plan, progress.Progress());
     progress.Done();
   } catch (const EVkdError& e) {
     return Report(e, err);

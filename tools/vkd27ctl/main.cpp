@@ -51,6 +51,8 @@ int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& er
         options.Values.value(QStringLiteral("--language"), QStringLiteral("ENU")), out, err);
   } else if (options.Command == QLatin1String("ports")) {
     status = RunPortsCommand(options.Args, options.Json, out);
+  } else if (options.Command == QLatin1String("find")) {
+    status = RunFindCommand(options.Args, options.Json, out, err);
   } else if (options.Command == QLatin1String("rooms")) {
     status = RunRoomsCommand(options.Args.at(0), options.Args.at(1),
                              options.Values.value(QStringLiteral("-o")),
