@@ -75,7 +75,62 @@ TRun RunOnce(TDoorStationSim& sim, TRS485CommThread& thread, IDeviceLink& link) 
 void Measure(const char* title, int runs, TDoorStationSim& sim, TRS485CommThread& thread,
              IDeviceLink& link) {
   std::printf("%s\n", title);
-  Measure("local port", runs, sim, thread, link);
+  std::vector<TRun> results;
+  for (int i = 0; i < runs; ++i) {
+    const TRun run = RunOnce(sim, thread, link);
+    std::printf(
+        "run %d: %.3f s, %lld bytes on the wire, %d turnarounds, bound %.3f s, ratio %.3f\n", i + 1,
+        run.Seconds, static_cast<long long>(run.Bytes), run.Turnarounds, run.BoundSeconds,
+        run.Seconds / run.BoundSeconds);
+    results.push_back(run);
+  }
+  std::sort(results.begin(), results.end(), [](const TRun& a, const TRun& b) {
+    return a.Seconds / a.BoundSeconds < b.Seconds / b.BoundSeconds;
+  });
+  const TRun& median = results[results.size() / 2];
+  std::printf("median: %.3f s against a wire-time bound of %.3f s: ratio %.3f\n", median.Seconds,
+              median.BoundSeconds, median.Seconds / median.BoundSeconds);
+}
+
+// The same through a serial server at port; false when the link does not come up.
+bool MeasureOver(const QString& port, const char* title, int runs, TDoorStationSim& sim) {
+  TRS485CommThread thread;
+  thread.SetPortName(port);
+  thread.SetBaud(kBaud);
+  thread.start();
+  TCommThreadLink link(thread);
+  for (int i = 0; i < 1000 && !link.Linked(); ++i) {
+    QThread::msleep(10);
+  }
+  if (!link.Linked()) {
+    std::fprintf(stderr, "%s: no station linked\n", qPrintable(port));
+    return false;
+  }
+  Measure(title, runs, sim, thread, link);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  TSimOptions options;
+  options.Baud = kBaud;
+  options.TurnaroundMs = kTurnaroundMs;
+  options.ParamVer = '1';
+  TBenchBus bus(options);
+  if (!bus.Start([](TSimStation& s) { Seed(s); })) {
+    return 1;
+  }
+  TDoorStationSim& sim = bus.Sim();
+  TRS485CommThread& thread = bus.Thread();
+
+  std::printf(
+      "Upload of a version \"1\" station: %d room table entries, %d tones, %d languages,\n"
+      "%u bit/s, %d ms turnaround\n",
+      kRoomEntries, kTones, kLanguages, kBaud, kTurnaroundMs);
+  Measure("local port", runs, sim, thread, bus.Link());
 
   if (!TSer2Net::Available()) {
     std::printf("ser2net is not installed: no serial server figures\n");

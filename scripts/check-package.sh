@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as an installer's system sees it: lintian, the
 # desktop entry, the AppStream description, and the unpacked programs themselves (their
-# version, vkd27ctl's help, and the desktop program starting offscreen in German).
+# version, vkd27ctl's help, a German import and report, and the desktop program starting
+# offscreen in German).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -79,6 +80,29 @@ done
 # meet a closed pipe.
 help=$("$bin/vkd27ctl" --help)
 grep -q '^Commands:' <<<"$help" || fail "vkd27ctl --help lists no commands"
+
+# vkd27ctl finds its language files in share/vkd27-config, not beside itself: a spreadsheet
+# with German column heads is understood whole, and the report is written in German.
+work=$scratch/work
+mkdir -p "$work"
+caption() {
+  grep -a "^$1=" "$root/usr/share/vkd27-config/Language.DEU" | cut -d= -f2- | tr -d '\r'
+}
+{
+  printf '%s;%s;%s;%s;%s\n' "$(caption Field_Query_NameListAddress)" \
+    "$(caption Field_Query_NameListUserCode)" "$(caption Field_Query_NameListName)" \
+    "$(caption Field_Query_NameListRouterID)" "$(caption Field_Query_NameListGatewayID)"
+  printf '5;101;Meier;3;4\n'
+} >"$work/rooms.csv"
+"$bin/vkd27ctl" rooms import "$work/rooms.csv" -o "$work/site.ddx" ||
+  fail "vkd27ctl rooms import refused a spreadsheet with German column heads"
+rooms=$("$bin/vkd27ctl" show "$work/site.ddx" --json)
+for value in '"RouterID": 3' '"GatewayID": 4' '"RoomAddr": 5'; do
+  grep -q "$value" <<<"$rooms" || fail "the imported room table lacks $value"
+done
+"$bin/vkd27ctl" report "$work/site.ddx" -o "$work/site.pdf" --language DEU ||
+  fail "vkd27ctl report --language DEU failed"
+[[ -s $work/site.pdf ]] || fail "the German report is empty"
 
 # A first start in a German session: the program finds its files beside nothing but
 # share/vkd27-config, writes the user's settings in German and titles its window in German.

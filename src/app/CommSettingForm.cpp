@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,9 +10,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <future>
+
+#include <sys/stat.h>
 
 #include "app/SerialDeviceList.h"
 #include "app/Settings.h"
@@ -21,6 +25,20 @@
 #include "link/SerialPortFacts.h"
 #include "link/SerialPortName.h"
 #include "ops/StationFinder.h"
+
+namespace {
+
+// Facts are looked up once typing pauses, not at every key.
+constexpr int kTypingPauseMs = 150;
+
+// A serial port, a USB adapter or a pseudo-terminal, is a character device; a file, a folder
+// or a name that is not there cannot be one.
+bool IsCharacterDevice(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+}  // namespace
 
 TCommSettingForm::TCommSettingForm(QWidget* owner)
     : TBaseBoxForm(owner),
@@ -76,6 +94,12 @@ TCommSettingForm::TCommSettingForm(QWidget* owner)
   SafeConnect(FBtn_Search, &QPushButton::clicked, this, &TCommSettingForm::Btn_SearchClick);
   SafeConnect(FEdit_ComPort->lineEdit(), &QLineEdit::editingFinished, this,
               &TCommSettingForm::ShowPortFacts);
+  auto* typing = new QTimer(this);
+  typing->setSingleShot(true);
+  typing->setInterval(kTypingPauseMs);
+  SafeConnect(typing, &QTimer::timeout, this, &TCommSettingForm::ShowPortFacts);
+  connect(FEdit_ComPort->lineEdit(), &QLineEdit::textEdited, typing, qOverload<>(&QTimer::start));
+  FEdit_ComPort->setFocus();
   ApplyLanguage();
 }
 
@@ -117,7 +141,9 @@ void TCommSettingForm::ShowPortFacts() {
   }
   const QString device = SelectedDevice();
   if (device.isEmpty()) {
-    FLabel_PortFacts->clear();
+    const QString typed = FEdit_ComPort->currentText().trimmed();
+    FLabel_PortFacts->setText(typed.isEmpty() ? QString()
+                                              : LangText("APP_NotASerialPort").arg(typed));
     return;
   }
   const TSerialPortFacts facts = SerialPortFactsOf(device);
@@ -127,6 +153,10 @@ void TCommSettingForm::ShowPortFacts() {
   };
   if (!facts.Exists) {
     FLabel_PortFacts->setText(LangText("APP_PortMissing"));
+    return;
+  }
+  if (!IsCharacterDevice(device)) {
+    FLabel_PortFacts->setText(LangText("APP_NotASerialPort").arg(device));
     return;
   }
   if (!facts.StableName.isEmpty() && facts.StableName != device) {
@@ -160,7 +190,8 @@ void TCommSettingForm::ShowServerFacts(const QString& name) {
   }
   FLabel_PortFacts->setText(QStringLiteral("%1: %2").arg(
       LangText("Label_PortDevice"),
-      LangText(address.Kind == EPortKind::Rfc2217 ? "APP_PortServerRfc2217" : "APP_PortServerRaw")));
+      LangText(address.Kind == EPortKind::Rfc2217 ? "APP_PortServerRfc2217"
+                                                  : "APP_PortServerRaw")));
 }
 
 void TCommSettingForm::FillPortList() {
@@ -224,8 +255,20 @@ void TCommSettingForm::Btn_OKClick() {
   TChoice choice;
   if (!ReadChoice(choice)) {
     const QString text = FEdit_ComPort->currentText();
-    ShowError(LangText(IsNetworkPortName(text) ? "APP_PortBadAddress" : "APP_NotASerialPort")
-                  .arg(text));
+    ShowError(
+        LangText(IsNetworkPortName(text) ? "APP_PortBadAddress" : "APP_NotASerialPort").arg(text));
+    return;
+  }
+  // A typed path: one that is there must be a device; one that is not may be an adapter
+  // plugged in later, which the user confirms.
+  const QString& path = choice.DevicePath;
+  const bool local = path.startsWith(u'/');
+  if (local && QFileInfo::exists(path) && !IsCharacterDevice(path)) {
+    ShowError(LangText("APP_NotASerialPort").arg(path));
+    return;
+  }
+  if (local && !QFileInfo::exists(path) &&
+      !ConfirmYesNo(LangText("APP_PortMissingKeep").arg(path))) {
     return;
   }
   if (choice.DevicePath.isEmpty()) {

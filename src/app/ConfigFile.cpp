@@ -90,7 +90,7 @@ TConfigLoad LoadConfigFile() {
       }
     }
   }
-  LoadCurrentLanguage();
+  result.LanguageError = LoadCurrentLanguage();
   // Told in the language now loaded.
   if (failure) {
     result.Error = LangText("APP_ConfigReadError")

@@ -19,6 +19,7 @@ struct TConfigLoad {
   bool Found = false;      // the file exists
   QString Error;           // why the file could not be read; empty when it was read
   int LanguageIndex = -1;  // table row of the stored language code, -1 when none or unknown
+  QString LanguageError;   // the current language's file is damaged; empty when not
 };
 
 // Reads Config.xml into the port settings and CurLanguageIndex, then loads the language file

@@ -1,16 +1,30 @@
 #include "app/LanguageFiles.h"
 
+#include <QDir>
+
 #include "app/QtTranslation.h"
 #include "gui/AppPath.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"
+#include "lang/LanguageStr.h"
 #include "lang/LanguageTable.h"
 
 QString LanguageFilePath(const QString& code) {
   return FindFileIgnoringCase(AppPath() + QStringLiteral("Language.") + code);
 }
 
-void LoadCurrentLanguage() {
-  LoadLanguage(GetCurLanguageCode());
-  LoadQtTranslation(GetCurLanguageCode());
+QString LoadCurrentLanguage() {
+  bool damaged = false;
+  LoadLanguage(GetCurLanguageCode(), nullptr, &damaged);
+  LoadQtTranslation(damaged ? QStringLiteral("ENU") : GetCurLanguageCode());
+  if (!damaged) {
+    return {};
+  }
+  const QString path = AppPath() + QStringLiteral("Language.") + GetCurLanguageCode();
+  // Without a usable English file either, the message must still say something.
+  QString text = LangText("APP_LanguageFileRefused");
+  if (text.isEmpty()) {
+    text = QStringLiteral("The language file \"%s\" is damaged and was not used.");
+  }
+  return text.replace(QLatin1String("%s"), QDir::toNativeSeparators(path));
 }

@@ -7,5 +7,6 @@
 QString LanguageFilePath(const QString& code);
 
 // Loads the language file of the current language and assigns every text; a missing file
-// keeps the texts of the last file loaded. Qt's own texts follow (see QtTranslation.h).
-void LoadCurrentLanguage();
+// keeps the texts of the last file loaded, a damaged one is replaced by English. Qt's own
+// texts follow (see QtTranslation.h). Returns the message naming a damaged file, else empty.
+QString LoadCurrentLanguage();

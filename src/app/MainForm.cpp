@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QSplashScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,6 +18,7 @@
 #include "app/LanguageMenu.h"
 #include "app/SplashForm.h"
 #include "app/StatusPanel.h"
+#include "app/WindowGeometry.h"
 #include "gui/Abort.h"
 #include "gui/ApplicationTitle.h"
 #include "gui/MessageBoxes.h"
@@ -27,6 +31,9 @@
 namespace {
 
 constexpr int kSplashPauseMs = 3000;
+constexpr int kClientWidth = 926;
+constexpr int kClientHeight = 608;
+constexpr int kTitleBarAllowance = 40;
 
 struct TCaption {
   const char* Name;
@@ -53,27 +60,24 @@ constexpr TCaption kSubmenuCaptions[] = {
 
 TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   FBKPanel = new QFrame(this);
   FBKPanel->setObjectName(QStringLiteral("BKPanel"));
   FBKPanel->setAutoFillBackground(true);
   FBKPanel->setStyleSheet(QStringLiteral("#BKPanel { background: white; }"));
-  FBKPanel->setMinimumSize(926, 608);
   setCentralWidget(FBKPanel);
   setAcceptDrops(true);
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
   BuildTimers();
-  // The window keeps its size, but grows when a language needs more room than 926 x 608.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   FDefDeviceWorkFrame = new TDefDeviceWorkFrame(FBKPanel, *this);
   auto* panelLayout = new QVBoxLayout(FBKPanel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(FDefDeviceWorkFrame);
   FDefDeviceWorkFrame->NewDevice();
+  connect(FDefDeviceWorkFrame, &TDefDeviceWorkFrame::DataChangedChanged, this,
+          &QWidget::setWindowModified);
 
   ReadConfig();
   ApplyLanguage();
@@ -81,6 +85,12 @@ TMainForm::TMainForm(TSplashForm* splash) : FSplash(splash) {
   FStatusPanels[0]->SetText(LangText("APP_Com"));
   FStatusPanels[1]->SetText(LangText("APP_Device"));
   ShowTitle(UnnamedApplicationTitle());
+  // First run: a working area of 926 x 608 where the screen has room for it (its title bar
+  // is not known before it is shown); later runs: as the user left the window.
+  const QSize designed(kClientWidth, kClientHeight + menuBar()->sizeHint().height() +
+                                         statusBar()->sizeHint().height());
+  resize(designed.boundedTo(screen()->availableSize() - QSize(0, kTitleBarAllowance)));
+  RestoreWindowGeometry(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -102,7 +112,8 @@ quint8 TMainForm::ParamVer() const {
 
 void TMainForm::ShowTitle(const QString& title) {
   SetApplicationTitle(title);
-  setWindowTitle(title);
+  // The caption marks unsaved changes with an asterisk.
+  setWindowTitle(title + QStringLiteral("[*]"));
 }
 
 void TMainForm::ApplyLanguage() {
@@ -149,11 +160,14 @@ void TMainForm::SwitchLanguage(const QString& code) {
     return;
   }
   SetCurLanguageIndex(index);
-  LoadCurrentLanguage();
+  const QString damaged = LoadCurrentLanguage();
   ApplyLanguage();
   FDefDeviceWorkFrame->ApplyLanguage();
   MarkLanguage(index);
   SaveConfig();
+  if (!damaged.isEmpty()) {
+    ShowError(damaged);
+  }
 }
 
 void TMainForm::QuerySaveDevice() {
@@ -236,6 +250,9 @@ void TMainForm::FormActivate() {
 void TMainForm::closeEvent(QCloseEvent* event) {
   bool close = false;
   RunGuarded([this, &close] { close = FormCloseQuery(); });
+  if (close) {
+    SaveWindowGeometry(*this);
+  }
   event->setAccepted(close);
 }
 

@@ -108,7 +108,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::BuildRecentMenu(QMenu* recent) {
-  connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(recent); });
+  SafeConnect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(recent); });
   FillRecentMenu(recent);
 }
 

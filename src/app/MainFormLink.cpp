@@ -1,9 +1,9 @@
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/CommSettingForm.h"
 #include "app/MainForm.h"
@@ -165,19 +165,44 @@ void TMainForm::ShowComSetting() {
 
 void TMainForm::MM_Help_ContentClick() {
   const QString document = HelpDocumentPath();
-  if (QFileInfo(document).isFile() && !QDesktopServices::openUrl(QUrl::fromLocalFile(document))) {
+  if (!QFileInfo(document).isFile()) {
+    return;
+  }
+  const auto failed = [document] {
     ShowError(LangText("APP_NoHelpViewer") + QStringLiteral("\n\n") +
               QDir::toNativeSeparators(document));
+  };
+  // The desktop's opener tells that no viewer is installed only by its exit status, which
+  // the desktop services do not look at; run it here, where the status is seen. The file
+  // is one argument, never read by a shell.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    failed();
+    return;
   }
+  auto* process = new QProcess(this);
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  connect(process, &QProcess::finished, this,
+          [process, failed](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (status != QProcess::NormalExit || exitCode != 0) {
+              failed();
+            }
+          });
+  connect(process, &QProcess::errorOccurred, this, [process, failed](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) {
+      process->deleteLater();
+      failed();
+    }
+  });
+  process->start(opener, {document});
 }
 
 void TMainForm::MM_Help_ViewLogClick() {
   qint64 dropped = 0;
-  QStringList lines = ProcessCommLog()->Take(&dropped);
-  if (dropped > 0) {
-    lines.prepend(LangText("APP_LogLinesDropped").arg(dropped));
-  }
+  const std::deque<TCommLogEntry> entries = ProcessCommLog()->TakeEntries(&dropped);
   TViewLogForm dialog(this);
-  dialog.SetLogLines(lines);
+  dialog.SetLogEntries(entries, dropped);
   dialog.exec();
 }

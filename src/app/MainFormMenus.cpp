@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <iterator>
 
 #include "app/LanguageMenu.h"
 #include "app/MainForm.h"
@@ -40,14 +41,19 @@ void TMainForm::BuildMenus() {
   bar->setObjectName(QStringLiteral("MainMenuBar"));
 
   QMenu* file = AddMenu(bar, "MM_File", QStringLiteral("&File"));
-  SafeConnect(AddAction(file, "MM_File_New", QStringLiteral("&New")), &QAction::triggered, this,
-              &TMainForm::MM_File_NewClick);
-  SafeConnect(AddAction(file, "MM_File_Open", QStringLiteral("&Open")), &QAction::triggered, this,
-              &TMainForm::MM_File_OpenClick);
-  SafeConnect(AddAction(file, "MM_File_Save", QStringLiteral("&Save")), &QAction::triggered, this,
-              &TMainForm::MM_File_SaveClick);
-  SafeConnect(AddAction(file, "MM_File_SaveAs", QStringLiteral("Save &As")), &QAction::triggered,
-              this, &TMainForm::MM_File_SaveAsClick);
+  // The usual keys of a desktop program, shown beside the items.
+  const std::pair<const char*, void (TMainForm::*)()> fileItems[] = {
+      {"MM_File_New", &TMainForm::MM_File_NewClick},
+      {"MM_File_Open", &TMainForm::MM_File_OpenClick},
+      {"MM_File_Save", &TMainForm::MM_File_SaveClick},
+      {"MM_File_SaveAs", &TMainForm::MM_File_SaveAsClick}};
+  const QKeySequence keys[] = {QKeySequence::New, QKeySequence::Open, QKeySequence::Save,
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
+  for (std::size_t i = 0; i < std::size(fileItems); ++i) {
+    QAction* action = AddAction(file, fileItems[i].first, QString());
+    action->setShortcut(keys[i]);
+    SafeConnect(action, &QAction::triggered, this, fileItems[i].second);
+  }
   QMenu* recent = file->addMenu(QString());
   recent->setObjectName(QStringLiteral("MM_File_Recent"));
   BuildRecentMenu(recent);
@@ -80,8 +86,8 @@ void TMainForm::BuildMenus() {
   SafeConnect(AddAction(help, "MM_Help_ViewLog", QStringLiteral("View Log")), &QAction::triggered,
               this, &TMainForm::MM_Help_ViewLogClick);
   help->addSeparator();
-  SafeConnect(AddAction(help, "MM_Help_About", QStringLiteral("&About")), &QAction::triggered,
-              this, &TMainForm::MM_Help_AboutClick);
+  SafeConnect(AddAction(help, "MM_Help_About", QStringLiteral("&About")), &QAction::triggered, this,
+              &TMainForm::MM_Help_AboutClick);
 }
 
 void TMainForm::BuildToolBar() {
@@ -114,7 +120,6 @@ void TMainForm::BuildToolBar() {
 void TMainForm::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar"));
-  bar->setSizeGripEnabled(false);
   FStatusPanels[0] = new TStatusPanel(QStringLiteral("StatusPanel_Com"), 100, bar);
   FStatusPanels[1] = new TStatusPanel(QStringLiteral("StatusPanel_Device"), 100, bar);
   FStatusPanels[2] = new TStatusPanel(QStringLiteral("StatusPanel_Text"), 200, bar);

@@ -52,6 +52,9 @@ QStringList StartUpSettings(const QString& localeCode) {
   if (!loaded.Error.isEmpty()) {
     errors << loaded.Error;
   }
+  if (!loaded.LanguageError.isEmpty()) {
+    errors << loaded.LanguageError;
+  }
   SetApplicationTitle(UnnamedApplicationTitle());
   return errors;
 }

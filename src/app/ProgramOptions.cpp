@@ -111,6 +111,12 @@ QString ProgramUsage() {
                       "languages.")
                      .arg(menu, QStringLiteral("~/.config/vkd27-config/Config.xml"))) +
          u'\n' +
+         Wrapped(Text("APP_CmdCardBackupsHelp",
+                      "Before the station's cards are erased (Restore From File, Download To "
+                      "Device, Clear Card), they are saved to an automatic backup in %1, which "
+                      "vkd27ctl shares; the newest 20 are kept.")
+                     .arg(QStringLiteral("~/.local/share/vkd27-config/CardBackups"))) +
+         u'\n' +
          Wrapped(Text("APP_CmdQtOptions", "Qt's own options such as %1 are understood as well.")
                      .arg(QStringLiteral("-platform")));
 }

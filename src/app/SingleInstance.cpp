@@ -9,6 +9,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include "gui/SafeConnect.h"
+
 namespace {
 
 // A path and its line end; anything longer is not from us.
@@ -28,7 +30,7 @@ bool PeerIsThisUser(qintptr socketDescriptor) {
 TSingleInstance::TSingleInstance(QObject* owner)
     : QObject(owner), FServer(new QLocalServer(this)) {
   FServer->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(FServer, &QLocalServer::newConnection, this, &TSingleInstance::Accept);
+  SafeConnect(FServer, &QLocalServer::newConnection, this, &TSingleInstance::Accept);
 }
 
 TSingleInstance::~TSingleInstance() = default;
@@ -83,7 +85,7 @@ void TSingleInstance::Accept() {
       peer->abort();
       continue;
     }
-    connect(peer, &QLocalSocket::readyRead, this, [this, peer] { Read(peer); });
+    SafeConnect(peer, &QLocalSocket::readyRead, this, [this, peer] { Read(peer); });
     Read(peer);  // the line may be there already
   }
 }

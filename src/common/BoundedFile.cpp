@@ -1,48 +1,99 @@
 #include "common/BoundedFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr qint64 kChunkSize = 64 * 1024;
+
+QString Native(const QString& fileName) {
+  return QDir::toNativeSeparators(fileName);
+}
 
 QString TooLarge(const QString& fileName, qint64 maxSize) {
   constexpr qint64 kMiB = 1024 * 1024;
   const QString limit = maxSize % kMiB == 0 ? QStringLiteral("%1 MiB").arg(maxSize / kMiB)
                                             : QStringLiteral("%1 bytes").arg(maxSize);
   return QStringLiteral("\"%1\" is too large; files above %2 are not read")
-      .arg(QDir::toNativeSeparators(fileName), limit);
+      .arg(Native(fileName), limit);
 }
+
+QString Cannot(const char* what, const QString& fileName, const QString& reason) {
+  return QStringLiteral("Cannot %1 \"%2\": %3").arg(QLatin1String(what), Native(fileName), reason);
+}
+
+QString SystemError(int number) {
+  return QString::fromLocal8Bit(std::strerror(number));
+}
+
+QString NotRegular() {
+  return QStringLiteral("not a regular file");
+}
+
+class TFd {
+ public:
+  explicit TFd(int fd) : FFd(fd) {}
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  ~TFd() {
+    if (FFd >= 0) {
+      ::close(FFd);
+    }
+  }
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
 }  // namespace
 
 bool ReadBoundedFile(const QString& fileName, qint64 maxSize, QByteArray& bytes, QString& error) {
-  QFile file(fileName);
-  const auto cannot = [&](const char* what) {
-    error = QStringLiteral("Cannot %1 \"%2\": %3")
-                .arg(QLatin1String(what), QDir::toNativeSeparators(fileName), file.errorString());
+  // Opened without waiting, so a FIFO without a writer cannot hold the program; the kind of
+  // file is then told from what was opened, not from its name.
+  TFd fd(::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    error = Cannot("open", fileName, SystemError(errno));
     return false;
-  };
-  if (!file.open(QIODevice::ReadOnly)) {
-    return cannot("open");
   }
-  if (!file.isSequential() && file.size() > maxSize) {
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) {
+    error = Cannot("read", fileName, SystemError(errno));
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = Cannot("read", fileName, NotRegular());
+    return false;
+  }
+  if (info.st_size > maxSize) {
     error = TooLarge(fileName, maxSize);
     return false;
   }
-  // In chunks, one byte past the limit at most: the file may grow, or report no size.
+  // In chunks, one byte past the limit at most: the file may grow while it is read.
   QByteArray read;
-  if (!file.isSequential()) {
-    read.reserve(file.size());
-  }
+  read.reserve(qsizetype(info.st_size));
+  std::vector<char> chunk(kChunkSize);
   for (;;) {
-    const QByteArray chunk = file.read(qMin(kChunkSize, maxSize + 1 - read.size()));
-    if (file.error() != QFileDevice::NoError) {
-      return cannot("read");
+    const qint64 want = qMin(kChunkSize, maxSize + 1 - read.size());
+    const ssize_t got = ::read(fd.Get(), chunk.data(), size_t(want));
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      error = Cannot("read", fileName, SystemError(errno));
+      return false;
     }
-    if (chunk.isEmpty()) {
+    if (got == 0) {
       break;
     }
-    read.append(chunk);
+    read.append(chunk.data(), got);
     if (read.size() > maxSize) {
       error = TooLarge(fileName, maxSize);
       return false;
@@ -50,4 +101,13 @@ bool ReadBoundedFile(const QString& fileName, qint64 maxSize, QByteArray& bytes,
   }
   bytes = read;
   return true;
+}
+
+QString InputFileProblem(const QString& fileName) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(fileName).constData(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? QStringLiteral("no such file")
+                                               : SystemError(errno);
+  }
+  return S_ISREG(info.st_mode) ? QString() : NotRegular();
 }

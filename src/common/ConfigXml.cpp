@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include "common/BoundedFile.h"
+#include "common/WholeFile.h"
 #include "common/XmlShape.h"
 
 QByteArray ConfigFileText(int portNum, int baudRate, const QString& languageCode,
@@ -66,9 +66,11 @@ QString ReadConfigFile(const QString& path, TConfigValues& values) {
 
 QString WriteConfigFile(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    return file.errorString();
+  // Written on its own, never handed a FIFO or device that would hold the program.
+  if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+    return QStringLiteral("not a regular file");
   }
-  return {};
+  QString error;
+  WriteWholeFile(path, text, error);
+  return error;
 }

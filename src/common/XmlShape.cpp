@@ -3,8 +3,9 @@
 #include <QXmlStreamReader>
 
 namespace {
-QString Check(QXmlStreamReader& reader) {
+QString Check(QXmlStreamReader& reader, const TXmlElementLimit& limit) {
   int depth = 0;
+  int counted = 0;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
@@ -14,6 +15,12 @@ QString Check(QXmlStreamReader& reader) {
         if (++depth > kMaxXmlDepth) {
           return QStringLiteral("its elements are nested deeper than %1 levels (line %2)")
               .arg(kMaxXmlDepth)
+              .arg(reader.lineNumber());
+        }
+        if (limit.Max > 0 && depth == limit.Depth && ++counted > limit.Max) {
+          return QStringLiteral("it holds more than %1 %2 (line %3)")
+              .arg(limit.Max)
+              .arg(QLatin1String(limit.What))
               .arg(reader.lineNumber());
         }
         break;
@@ -28,12 +35,12 @@ QString Check(QXmlStreamReader& reader) {
 }
 }  // namespace
 
-QString XmlShapeProblem(const QString& text) {
+QString XmlShapeProblem(const QString& text, const TXmlElementLimit& limit) {
   QXmlStreamReader reader(text);
-  return Check(reader);
+  return Check(reader, limit);
 }
 
 QString XmlShapeProblem(const QByteArray& bytes) {
   QXmlStreamReader reader(bytes);
-  return Check(reader);
+  return Check(reader, {});
 }

@@ -160,6 +160,9 @@ bool TDatasetTableModel::setData(const QModelIndex& index, const QVariant& value
   if (role != Qt::EditRole && !check) {
     return false;
   }
+  if (!check && value.toString() == data(index, Qt::EditRole).toString()) {
+    return true;  // a cell left as it was is no edit
+  }
   return Guarded([&] {
     if (FDataSet->CurrentRecord() != index.row()) {
       FDataSet->GotoRecord(index.row());

@@ -41,7 +41,9 @@ TCardList ReadCardListFile(const QString& fileName, QString& managerCardAdd,
 
 TCardList ParseCardListFile(const QByteArray& bytes, const QString& fileName,
                             QString& managerCardAdd, QString& managerCardDel) {
-  const QDomDocument document = ParseXmlBytes(bytes, fileName);
+  // Root, AccessControl, then the cards.
+  const QDomDocument document =
+      ParseXmlBytes(bytes, fileName, TXmlElementLimit{3, kMaxCardListFileCards, "cards"});
   const QDomElement root = FindChildElement(document, QStringLiteral("Root"));
   if (root.isNull()) {
     throw EInvalidFileError();

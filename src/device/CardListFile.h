@@ -8,6 +8,10 @@
 // The card list file: Root holding AccessControl (the two master cards) with one Access
 // element per card.
 
+// A station keeps at most 1000 cards. A file may hold one more, so the card list page can
+// tell a list that is too long; a file with more is refused before its cards are built.
+inline constexpr int kMaxCardListFileCards = 1001;
+
 // The file's bytes for a card list and its master cards.
 QByteArray BuildCardListFile(const TCardList& cardList, const QString& managerCardAdd,
                              const QString& managerCardDel);

@@ -134,7 +134,9 @@ TDeviceFileContent TDeviceFileContent::Read(const QString& fileName) {
 }
 
 TDeviceFileContent TDeviceFileContent::FromBytes(const QByteArray& bytes, const QString& fileName) {
-  const QDomDocument document = ParseXmlBytes(bytes, fileName);
+  // Root, Device, NameLists, then the rows.
+  const QDomDocument document =
+      ParseXmlBytes(bytes, fileName, TXmlElementLimit{4, kMaxRoomTableRows, "room table rows"});
   const QDomElement root = FindChildElement(document, QStringLiteral("Root"));
   if (root.isNull() || FindChildElement(root, QStringLiteral("FileInfo")).isNull()) {
     throw EInvalidFileError();

@@ -34,6 +34,10 @@ const TDeviceAttribute* FindDeviceAttribute(const QString& name);
 // The only DeviceType a device file may carry.
 inline constexpr const char* kDeviceType = "VKD27";
 
+// The station counts its room table in four decimal digits; a file with more rows is refused
+// before they are built.
+inline constexpr int kMaxRoomTableRows = 9999;
+
 // Attribute texts written as they stand in place of the device's values, by attribute name.
 using TAttributeTexts = QHash<QString, QString>;
 

@@ -28,14 +28,16 @@ int CompareNumbers(QStringView a, QStringView b) {
   return a.compare(b);
 }
 
-int CompareNatural(QStringView a, QStringView b) {
+// Digit runs by value, other runs by compareText.
+template <class CompareText>
+int CompareNatural(QStringView a, QStringView b, CompareText compareText) {
   qsizetype i = 0;
   qsizetype j = 0;
   while (i < a.size() && j < b.size()) {
     const QStringView x = Run(a, i);
     const QStringView y = Run(b, j);
     const bool numbers = x.front().isDigit() && y.front().isDigit();
-    const int c = numbers ? CompareNumbers(x, y) : x.compare(y, Qt::CaseInsensitive);
+    const int c = numbers ? CompareNumbers(x, y) : compareText(x, y);
     if (c != 0) {
       return c;
     }
@@ -57,13 +59,20 @@ bool EmptyLast(const QString& a, const QString& b, Less less) {
 }  // namespace
 
 bool RoomNumberBefore(const QString& a, const QString& b) {
-  return EmptyLast(a.trimmed(), b.trimmed(),
-                   [](const QString& x, const QString& y) { return CompareNatural(x, y) < 0; });
+  return EmptyLast(a.trimmed(), b.trimmed(), [](const QString& x, const QString& y) {
+    return CompareNatural(x, y, [](QStringView p, QStringView q) {
+             return p.compare(q, Qt::CaseInsensitive);
+           }) < 0;
+  });
 }
 
 bool NameBefore(const QString& a, const QString& b) {
   QCollator collator{QLocale()};
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  return EmptyLast(a.trimmed(), b.trimmed(),
-                   [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
+  // Numbers by value ("Owner 2" before "Owner 10") whatever the collation can do itself.
+  return EmptyLast(a.trimmed(), b.trimmed(), [&](const QString& x, const QString& y) {
+    return CompareNatural(x, y, [&](QStringView p, QStringView q) {
+             return collator.compare(p.toString().toCaseFolded(), q.toString().toCaseFolded());
+           }) < 0;
+  });
 }

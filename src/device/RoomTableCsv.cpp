@@ -29,22 +29,28 @@ bool Matches(const QStringList& captions, const QString& cell) {
 }
 
 // The columns a head line names; none when no cell of the line is a caption. A column named
-// twice sets *twice to the second caption: which of the two is meant cannot be told.
+// twice sets *twice to the second caption: which of the two is meant cannot be told. unknown
+// gets the non-empty cells that name no column.
 std::optional<TColumnPlaces> HeadPlaces(const QStringList& cells,
-                                        const TRoomCsvKnownCaptions& known, QString* twice) {
+                                        const TRoomCsvKnownCaptions& known, QString* twice,
+                                        QStringList& unknown) {
   TColumnPlaces places;
   places.fill(-1);
   bool any = false;
   for (int cell = 0; cell < cells.size(); ++cell) {
-    for (int column = 0; column < kRoomCsvColumns; ++column) {
+    bool placed = false;
+    for (int column = 0; column < kRoomCsvColumns && !placed; ++column) {
       if (Matches(known[column], cells.at(cell))) {
         if (places[column] >= 0 && twice->isEmpty()) {
           *twice = cells.at(cell).trimmed();
         }
         places[column] = places[column] >= 0 ? places[column] : cell;
-        any = true;
-        break;
+        placed = true;
       }
+    }
+    any = any || placed;
+    if (!placed && !cells.at(cell).trimmed().isEmpty()) {
+      unknown << cells.at(cell).trimmed();
     }
   }
   return any ? std::optional(places) : std::nullopt;
@@ -140,9 +146,15 @@ TRoomCsvImport ReadRoomTableCsv(const QByteArray& data, const TRoomCsvKnownCapti
   auto record = records->cbegin();
   if (record != records->cend()) {
     QString twice;
-    if (const std::optional<TColumnPlaces> head = HeadPlaces(record->Cells, known, &twice)) {
+    QStringList unknown;
+    if (const std::optional<TColumnPlaces> head =
+            HeadPlaces(record->Cells, known, &twice, unknown)) {
       if (!twice.isEmpty()) {
         result.Error = texts.NamedTwice.arg(twice);
+        return result;
+      }
+      if (!unknown.isEmpty()) {
+        result.Error = texts.UnknownColumn.arg(unknown.join(QStringLiteral(", ")));
         return result;
       }
       places = *head;

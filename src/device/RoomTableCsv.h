@@ -31,6 +31,8 @@ struct TRoomCsvTexts {
   QString OpenQuote = QStringLiteral("Line %1: a quoted field is not closed.");
   QString TooLong = QStringLiteral("Field [%1] is longer than %2 characters");
   QString RowRefused = QStringLiteral("Line %1: %2");
+  QString UnknownColumn =
+      QStringLiteral("The head line names a column the room table does not have: %1");
   QString NamedTwice = QStringLiteral("The head line names the column \"%1\" twice.");
   std::function<QString(const EVkdError&)> Reason = [](const EVkdError& error) {
     return error.Message();
@@ -45,7 +47,8 @@ struct TRoomCsvImport {
 };
 
 // Reads a file with comma or semicolon separators, with or without a byte order mark. A first
-// line in which any cell is a known caption is the head line and places the columns;
+// line in which any cell is a known caption is the head line and places the columns; a head
+// line with a cell that names no column refuses the file, whose values would be lost;
 // otherwise the columns are taken in grid order. Every row passes the grid's field checks
 // (labels name the fields in messages); Rows is filled only when no row is refused.
 TRoomCsvImport ReadRoomTableCsv(const QByteArray& data, const TRoomCsvKnownCaptions& known,

@@ -2,12 +2,12 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include "common/BoundedFile.h"
+#include "common/WholeFile.h"
 #include "common/XmlShape.h"
 #include "data/FieldTexts.h"
 #include "device/FileErrors.h"
@@ -68,8 +68,9 @@ QString DecodeXmlBytes(const QByteArray& bytes, const QString& fileName) {
   return text;
 }
 
-QDomDocument ParseXmlText(const QString& text, const QString& fileName) {
-  const QString problem = XmlShapeProblem(text);
+QDomDocument ParseXmlText(const QString& text, const QString& fileName,
+                          const TXmlElementLimit& limit) {
+  const QString problem = XmlShapeProblem(text, limit);
   if (!problem.isEmpty()) {
     throw EFileError(QStringLiteral("%1 cannot be read: %2").arg(Quoted(fileName), problem));
   }
@@ -88,8 +89,9 @@ QDomDocument ParseXmlText(const QString& text, const QString& fileName) {
   return document;
 }
 
-QDomDocument ParseXmlBytes(const QByteArray& bytes, const QString& fileName) {
-  return ParseXmlText(DecodeXmlBytes(bytes, fileName), fileName);
+QDomDocument ParseXmlBytes(const QByteArray& bytes, const QString& fileName,
+                           const TXmlElementLimit& limit) {
+  return ParseXmlText(DecodeXmlBytes(bytes, fileName), fileName, limit);
 }
 
 QDomDocument LoadXmlFile(const QString& fileName) {
@@ -135,21 +137,9 @@ QByteArray EncodeXmlFile(const QString& writtenBody) {
 }
 
 void WriteFileSafely(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  const auto fail = [&] {
-    return EFileError(
-        QStringLiteral("Cannot write %1: %2").arg(Quoted(fileName), file.errorString()));
-  };
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw fail();
-  }
-  if (file.write(bytes) != bytes.size()) {
-    const EFileError error = fail();
-    file.cancelWriting();
-    throw error;
-  }
-  if (!file.commit()) {
-    throw fail();
+  QString error;
+  if (!WriteWholeFile(fileName, bytes, error)) {
+    throw EFileError(error);
   }
 }
 

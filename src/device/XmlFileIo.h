@@ -6,6 +6,8 @@
 #include <QDomElement>
 #include <QString>
 
+#include "common/XmlShape.h"
+
 // Shared reading and writing of the program's XML files (device files, card lists).
 //
 // Written files are UTF-16 little-endian with a byte-order mark, declare the encoding
@@ -27,10 +29,13 @@ QString DecodeXmlBytes(const QByteArray& bytes, const QString& fileName);
 
 // Parses document text; throws EFileError with the reader's message and position, and
 // before building anything when the text carries a DTD or nests too deep.
-QDomDocument ParseXmlText(const QString& text, const QString& fileName);
+// limit: the most elements the format allows at one depth, also checked before building.
+QDomDocument ParseXmlText(const QString& text, const QString& fileName,
+                          const TXmlElementLimit& limit = {});
 
 // DecodeXmlBytes and ParseXmlText in one: the document in a file's bytes.
-QDomDocument ParseXmlBytes(const QByteArray& bytes, const QString& fileName);
+QDomDocument ParseXmlBytes(const QByteArray& bytes, const QString& fileName,
+                           const TXmlElementLimit& limit = {});
 
 // ReadXmlFileBytes and ParseXmlBytes in one.
 QDomDocument LoadXmlFile(const QString& fileName);

@@ -1,6 +1,8 @@
 #include "gui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 #include <utility>
 
@@ -57,4 +59,14 @@ bool ConfirmYesNo(const QString& text) {
 
 TConfirmResult ConfirmYesNoCancel(const QString& text) {
   return MessageBoxes().YesNoCancel(LangText("APP_ConfirmTitle"), text);
+}
+
+QString AskSaveFileName(const TFileDialogOptions& options) {
+  const QString file = MessageBoxes().SaveFileName(options);
+  if (file.isEmpty() || !QFileInfo::exists(file)) {
+    return file;
+  }
+  const QString question = QString(LangText("APP_ConfirmReplaceFile"))
+                               .replace(QLatin1String("%s"), QDir::toNativeSeparators(file));
+  return ConfirmYesNo(question) ? file : QString();
 }

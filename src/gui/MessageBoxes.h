@@ -49,3 +49,6 @@ void ShowError(const QString& text);
 void ShowInfo(const QString& text);
 bool ConfirmYesNo(const QString& text);  // true only for Yes
 TConfirmResult ConfirmYesNoCancel(const QString& text);
+// The save dialog, asking before an existing file is replaced; empty when the dialog was
+// cancelled or the file is not to be replaced.
+QString AskSaveFileName(const TFileDialogOptions& options);

@@ -1,10 +1,11 @@
 #include "gui/RecentFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "common/BoundedFile.h"
+#include "common/WholeFile.h"
 
 namespace {
 
@@ -15,11 +16,9 @@ constexpr qint64 kMaxListBytes = 64 * 1024;
 void Write(const QStringList& files) {
   const QString path = RecentFilesPath();
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile out(path);
-  if (out.open(QIODevice::WriteOnly)) {
-    out.write(files.join(u'\n').toUtf8() + '\n');
-    out.commit();  // a list that cannot be kept is no reason to bother the user
-  }
+  QString error;
+  // A list that cannot be kept is no reason to bother the user.
+  WriteWholeFile(path, files.join(u'\n').toUtf8() + '\n', error);
 }
 
 }  // namespace
@@ -30,16 +29,14 @@ QString RecentFilesPath() {
 }
 
 QStringList RecentFiles() {
-  const QFileInfo info(RecentFilesPath());
-  if (!info.isFile() || info.size() > kMaxListBytes) {
-    return {};
-  }
-  QFile in(info.filePath());
-  if (!in.open(QIODevice::ReadOnly)) {
+  QByteArray bytes;
+  QString error;
+  if (!QFileInfo::exists(RecentFilesPath()) ||
+      !ReadBoundedFile(RecentFilesPath(), kMaxListBytes, bytes, error)) {
     return {};
   }
   QStringList files;
-  for (const QString& line : QString::fromUtf8(in.read(kMaxListBytes)).split(u'\n')) {
+  for (const QString& line : QString::fromUtf8(bytes).split(u'\n')) {
     if (QDir::isAbsolutePath(line) && !files.contains(line) && files.size() < kMaxRecentFiles) {
       files << line;
     }

@@ -1,7 +1,6 @@
 #include "lang/EveryLanguageText.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"
@@ -12,11 +11,11 @@ QStringList TextsInEveryLanguage(const QString& key) {
   const QFileInfoList files =
       QDir(LanguageFolder()).entryInfoList({QStringLiteral("Language.*")}, QDir::Files, QDir::Name);
   for (const QFileInfo& info : files) {
-    QFile file(info.filePath());
-    if (info.size() > kMaxLanguageFileSize || !file.open(QIODevice::ReadOnly)) {
+    TLanguageTexts entries;
+    if (!ReadLanguageFile(info.filePath(), entries)) {
       continue;
     }
-    const QString text = TLanguageTexts::FromText(DecodeLanguageFile(file.readAll())).Value(key);
+    const QString text = entries.Value(key);
     if (!text.isEmpty() && !texts.contains(text)) {
       texts << text;
     }

@@ -36,6 +36,19 @@ QString FindFileIgnoringCase(const QString& path) {
 }
 
 bool LoadLanguageFile(const QString& path, QString* error) {
+  TLanguageTexts texts;
+  if (!ReadLanguageFile(path, texts, error)) {
+    return false;
+  }
+  UseLanguageTexts(std::move(texts));
+  return true;
+}
+
+void UseLanguageTexts(TLanguageTexts texts) {
+  CurrentTexts() = std::move(texts);
+}
+
+bool ReadLanguageFile(const QString& path, TLanguageTexts& texts, QString* error) {
   const QString found = FindFileIgnoringCase(path);
   if (found.isEmpty()) {
     SetError(error, QStringLiteral("No language file %1").arg(QDir::toNativeSeparators(path)));
@@ -47,7 +60,7 @@ bool LoadLanguageFile(const QString& path, QString* error) {
     SetError(error, readError);
     return false;
   }
-  CurrentTexts() = TLanguageTexts::FromText(DecodeLanguageFile(bytes));
+  texts = TLanguageTexts::FromText(DecodeLanguageFile(bytes));
   return true;
 }
 

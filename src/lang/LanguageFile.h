@@ -12,6 +12,11 @@ inline constexpr qint64 kMaxLanguageFileSize = 4 * 1024 * 1024;
 // and keeps the texts loaded before when the file is missing, unreadable or too big.
 bool LoadLanguageFile(const QString& path, QString* error = nullptr);
 
+// Reads a language file as LoadLanguageFile does, without making it the current one.
+bool ReadLanguageFile(const QString& path, TLanguageTexts& texts, QString* error = nullptr);
+// Makes texts the entries of the language file loaded last.
+void UseLanguageTexts(TLanguageTexts texts);
+
 // The entries of the language file loaded last; empty until a load succeeds.
 const TLanguageTexts& LanguageTexts();
 

@@ -6,30 +6,30 @@ QString TCommLog::FormatLine(quint32 tick, const QByteArray& bytes) {
   return QString::number(tick) + QStringLiteral(":   ") + QString::fromLatin1(BytesToHex(bytes));
 }
 
-void TCommLog::Append(quint32 tick, const QByteArray& bytes) {
-  QString line = FormatLine(tick, bytes);
+void TCommLog::Append(quint32 tick, const QByteArray& bytes, TLogDirection direction) {
   std::lock_guard lock(FMutex);
-  FLines.push_back(std::move(line));
-  while (static_cast<int>(FLines.size()) > FMaxLines) {
-    FLines.pop_front();
+  FEntries.push_back({tick, direction, bytes});
+  while (static_cast<int>(FEntries.size()) > FMaxLines) {
+    FEntries.pop_front();
     ++FDropped;
   }
 }
 
-QStringList TCommLog::Take(qint64* dropped) {
-  std::deque<QString> lines;
-  {
-    std::lock_guard lock(FMutex);
-    lines.swap(FLines);
-    if (dropped != nullptr) {
-      *dropped = FDropped;
-    }
-    FDropped = 0;
+std::deque<TCommLogEntry> TCommLog::TakeEntries(qint64* dropped) {
+  std::deque<TCommLogEntry> entries;
+  std::lock_guard lock(FMutex);
+  entries.swap(FEntries);
+  if (dropped != nullptr) {
+    *dropped = FDropped;
   }
+  FDropped = 0;
+  return entries;
+}
+
+QStringList TCommLog::Take(qint64* dropped) {
   QStringList out;
-  out.reserve(static_cast<qsizetype>(lines.size()));
-  for (QString& line : lines) {
-    out.append(std::move(line));
+  for (const TCommLogEntry& entry : TakeEntries(dropped)) {
+    out.append(FormatLine(entry.Tick, entry.Bytes));
   }
   return out;
 }

@@ -163,7 +163,7 @@ TRS485CommThread::TReadResult TRS485CommThread::ReadFrame(int firstByteWait, int
 void TRS485CommThread::ReceiveAndDispatch() {
   const quint32 tick = GetTickCount32();
   const TReadResult r = ReadFrame(T.ReceiveFirstByteWait, T.FrameTotalWait, &FWake);
-  WriteLogLine(r.Raw, tick);
+  WriteLogLine(r.Raw, TLogDirection::Received, tick);
   if (r.Frame.isEmpty() || !IsValidFrame(r.Frame)) {
     return;
   }
@@ -198,7 +198,7 @@ bool TRS485CommThread::SendProbe(int waitMs) {
   if (!answer) {
     return false;
   }
-  WriteLogLine(QByteArray(1, static_cast<char>(*answer)));
+  WriteLogLine(QByteArray(1, static_cast<char>(*answer)), TLogDirection::Received);
   return *answer == Proto::kLinkAnswer;
 }
 
@@ -302,7 +302,7 @@ bool TRS485CommThread::WaitForDeviceAck(int firstByteWait) {
   if (r.Frame.isEmpty()) {
     return false;
   }
-  WriteLogLine(r.Raw);
+  WriteLogLine(r.Raw, TLogDirection::Received);
   return IsValidFrame(r.Frame) && IsDeviceAck(r.Frame);
 }
 
@@ -318,7 +318,7 @@ bool TRS485CommThread::WaitForModelAck() {
     if (r.Frame.isEmpty()) {
       return false;
     }
-    WriteLogLine(r.Raw);
+    WriteLogLine(r.Raw, TLogDirection::Received);
     if (!IsValidFrame(r.Frame)) {
       return false;
     }
@@ -439,12 +439,13 @@ TCmdExecuteResult TRS485CommThread::ExecuteCommand(const TBaseDeviceCmd& cmd, qu
 
 void TRS485CommThread::Send(const QByteArray& bytes) {
   FRS485Comm.PutString(bytes);
-  WriteLogLine(bytes);
+  WriteLogLine(bytes, TLogDirection::Sent);
 }
 
-void TRS485CommThread::WriteLogLine(const QByteArray& bytes, quint32 tick) {
+void TRS485CommThread::WriteLogLine(const QByteArray& bytes, TLogDirection direction,
+                                    quint32 tick) {
   if (!FWriteLog || bytes.isEmpty()) {
     return;
   }
-  FLog->Append(tick == 0 ? GetTickCount32() : tick, bytes);
+  FLog->Append(tick == 0 ? GetTickCount32() : tick, bytes, direction);
 }

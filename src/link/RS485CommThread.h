@@ -110,7 +110,7 @@ class TRS485CommThread : public QThread {
   void DeliverTraceRecord(const QByteArray& frame);
   void SuperviseTimeouts();
   void Send(const QByteArray& bytes);
-  void WriteLogLine(const QByteArray& bytes, quint32 tick = 0);
+  void WriteLogLine(const QByteArray& bytes, TLogDirection direction, quint32 tick = 0);
   void SetDeviceType(const QString& type);
   void OpenPort();
 

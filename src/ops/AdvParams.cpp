@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kUnlockCodeWidth = 4;
-constexpr int kInputModeWidth = 8;
-
 void CheckWidth(const QByteArray& value, int width, const TOpMessage& message) {
   if (value.size() != width) {
     throw EDeviceOpError(message, EDeviceOpError::TCause::Refused);

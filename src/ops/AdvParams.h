@@ -34,6 +34,10 @@ struct TAdvParams {
 
 using TClock = std::function<QDateTime()>;
 
+// The unlock codes and the input mode are fixed-width strings of digits keyed at the door.
+inline constexpr int kUnlockCodeWidth = 4;
+inline constexpr int kInputModeWidth = 8;
+
 // Reads them from the station (0x39); failures are the error stop "APP_UploadFail".
 TAdvParams ReadAdvParams(IDeviceLink& link);
 

@@ -138,20 +138,8 @@ void DownloadCardList(IDeviceLink& link, const TCardList& cards, TOpProgress& pr
 QString RestoreCardList(IDeviceLink& link, const TCardList& cards, const QString& backupFolder,
                         const QString& model, TOpProgress& progress) {
   const auto writes = BuildCardWrites(cards);
-  QString backup;
-  if (!backupFolder.isEmpty()) {
-    const std::optional<TCardStore> old = UploadCardList(link, progress);
-    if (!old) {
-      throw EDeviceOpError(OpMsg::kNotSupportAccess, EDeviceOpError::TCause::Refused);
-    }
-    // Cards the backup lacks would be lost by the erase.
-    if (old->Partial()) {
-      throw EDeviceOpArgsError(
-          OpMsg::kCardsReadShort, EDeviceOpError::TCause::Reply,
-          {QString::number(old->Reported), QString::number(old->Cards.Count())});
-    }
-    backup = SaveCardBackup(backupFolder, model, *old);
-  }
+  const QString backup =
+      backupFolder.isEmpty() ? QString() : BackUpStationCards(link, backupFolder, model, progress);
   const int frames = static_cast<int>(writes.size());
   progress.SetTip(OpTip::kDownloading);
   progress.Start(frames + 3);

@@ -54,8 +54,9 @@ void DownloadCardList(IDeviceLink& link, const TCardList& cards, TOpProgress& pr
 // Replaces the station's user cards by the list: progress maximum ceil(cards / 15) + 3, at
 // 2 before erasing, 3 after it, one step after building and one per frame. The frames are
 // built before the erase. When backupFolder is not empty, the station's cards are first
-// read and saved there (see CardBackup.h) and a later failure names that file in its
-// message; model names the backup. Returns the backup's path, or empty.
+// read and saved there, and the erase waits for that backup to be proven (see CardBackup.h);
+// a later failure names the file in its message; model names the backup. Returns the
+// backup's path, or empty.
 QString RestoreCardList(IDeviceLink& link, const TCardList& cards, const QString& backupFolder,
                         const QString& model, TOpProgress& progress);
 

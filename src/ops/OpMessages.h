@@ -76,6 +76,11 @@ inline constexpr TOpMessage kCardBackupPartial{
 // Explains a refusal's " Code:" suffix on a line of its own; %1 is the code.
 inline constexpr TOpMessage kStationRefusedCode{
     "APP_StationRefusedCode", "The door station refused the request (answer code %1)."};
+// An erase stopped because the cards it would destroy could not be kept first; the reason
+// (in English, from the file layer) follows.
+inline constexpr TOpMessage kCardBackupFailed{
+    "APP_CardBackupFailed",
+    "The station's cards were not erased: their automatic backup could not be saved whole."};
 }  // namespace OpMsg
 
 // Tips shown while a long operation runs.

@@ -38,6 +38,7 @@ QString TStationIdentity::Text() const {
 
 std::optional<TStationIdentity> TSameStationLink::ReadIdentity() {
   TDeviceCmd_31_S request;
+  request.SetWantReturnData(true);
   request.DoPacking();
   const TCmdExecuteResult result = FLink.Execute(request);
   const auto* reply = dynamic_cast<const TDeviceCmd_31_R*>(result.ReturnCmd.get());
@@ -69,6 +70,15 @@ bool TSameStationLink::CheckStation() {
 }
 
 TCmdExecuteResult TSameStationLink::Execute(const TBaseDeviceCmd& cmd) {
+  if (!FIdentity && dynamic_cast<const TDeviceCmd_31_S*>(&cmd) != nullptr) {
+    // An operation that begins by reading the identity tells the station it began with.
+    FCheckedLink = FLink.LinkCount();
+    TCmdExecuteResult result = FLink.ExecuteFor(cmd, FCheckedLink);
+    if (const auto* reply = dynamic_cast<const TDeviceCmd_31_R*>(result.ReturnCmd.get())) {
+      FIdentity = TStationIdentity::Of(*reply);
+    }
+    return result;
+  }
   // A station that comes onto the link between the check and the send is checked in turn;
   // one that keeps coming and going fails the exchange.
   for (int round = 0; round < kCheckRounds; ++round) {

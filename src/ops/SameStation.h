@@ -34,8 +34,8 @@ inline constexpr TOpMessage kOtherStation{
 // The link for an operation of several exchanges: when the station comes back after the link
 // dropped, it must be the one the operation began with, or the operation ends (the error stop
 // kOtherStation) before its next exchange, so nothing meant for one station reaches another.
-// Its identity is read before the first exchange and again after each return; an exchange
-// goes only to the station last checked.
+// Its identity is read before the first exchange (unless that exchange reads it) and again
+// after each return; an exchange goes only to the station last checked.
 class TSameStationLink final : public IDeviceLink {
  public:
   explicit TSameStationLink(IDeviceLink& link) : FLink(link) {}

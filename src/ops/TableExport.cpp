@@ -1,8 +1,7 @@
 #include "ops/TableExport.h"
 
-#include <QSaveFile>
-
 #include "common/CodePage.h"
+#include "common/WholeFile.h"
 #include "data/Field.h"
 #include "data/MySimpleADODataset.h"
 
@@ -52,12 +51,12 @@ QByteArray ExportTableText(const TMySimpleADODataset& table,
 }
 
 bool SaveExportFile(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+  QString reason;
+  if (WriteWholeFile(path, bytes, reason)) {
     return true;
   }
   if (error != nullptr) {
-    *error = file.errorString();
+    *error = reason;
   }
   return false;
 }

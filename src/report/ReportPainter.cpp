@@ -1,13 +1,14 @@
 #include "report/ReportPainter.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <array>
 
 #include "common/Errors.h"
+#include "common/WholeFile.h"
 
 namespace {
 
@@ -191,13 +192,13 @@ int PaintConfigReport(const TConfigReport& report, QPagedPaintDevice& device, QP
 }
 
 int SaveConfigReportPdf(const TConfigReport& report, const QString& file) {
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) {
-    throw EVkdError(out.errorString());
-  }
+  // Painted in memory first: the file is written once, whole and checked.
+  QByteArray pdf;
   int pages = 0;
   {
-    QPdfWriter writer(&out);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageLayout(ReportPageLayout());
     writer.setResolution(300);
     writer.setTitle(report.Title);
@@ -205,8 +206,9 @@ int SaveConfigReportPdf(const TConfigReport& report, const QString& file) {
     QPainter painter(&writer);
     pages = PaintConfigReport(report, writer, painter);
   }
-  if (!out.commit()) {
-    throw EVkdError(out.errorString());
+  QString error;
+  if (!WriteWholeFile(file, pdf, error)) {
+    throw EVkdError(error);
   }
   return pages;
 }

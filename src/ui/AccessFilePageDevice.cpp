@@ -21,14 +21,8 @@
 #include "ops/SameStation.h"
 #include "ui/AccessFilePage.h"
 #include "ui/BusyState.h"
+#include "ui/CardBackupText.h"
 #include "ui/PartialRead.h"
-
-namespace {
-
-// The model a station of the supported kind reports when none has been read yet.
-const QString kDefaultModel = QStringLiteral("VKD27S");
-
-}  // namespace
 
 void TAccessFilePage::Btn_ImportfromdeviceClick() {
   if (!FServices.Link.Linked()) {
@@ -52,17 +46,17 @@ void TAccessFilePage::Btn_DownloadFileClick() {
     return;
   }
   const TCardList cards = CardListFromGrid();
+  QString backup;
   if (!cards.IsEmpty()) {
-    const QString model =
-        FServices.Device.Model().isEmpty() ? kDefaultModel : FServices.Device.Model();
-    // The station is erased before the list is written: its cards are kept in a backup
-    // first, which a failure names.
+    // The station is erased before the list is written: its cards are kept in a proven
+    // backup first, which a failure names.
     FServices.RunCardOperation([&](TOpProgress& progress) {
       TSameStationLink station(FServices.Link);
-      RestoreCardList(station, cards, CardBackupFolder(), model, progress);
+      backup = RestoreCardList(station, cards, CardBackupFolder(),
+                               BackupModelName(FServices.Device.Model()), progress);
     });
   }
-  ShowInfo(LangText("APP_DownloadSucc"));
+  ShowInfo(LangText("APP_DownloadSucc") + CardBackupNote(backup));
 }
 
 bool TAccessFilePage::FileShowing() const {

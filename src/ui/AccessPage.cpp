@@ -27,13 +27,15 @@ void TAccessPage::Build(QWidget* page) {
   Btn_SettingManangerCard = NamedButton("Btn_SettingManangerCard", device);
   Btn_ViewCard = NamedButton("Btn_ViewCard", device);
   Btn_ClearCard = NamedButton("Btn_ClearCard", device);
+  Btn_RestoreBackup = NamedButton("Btn_RestoreBackup", device);
   QGridLayout* rows = ActionRows(device, {{Btn_BackupAccess, "Label_FBackupToFile"},
                                           {Btn_RestoreAccess, "Label_FRestoreFromFile"},
                                           {Btn_AddAccess, "Label_FAddCard"},
                                           {Btn_DeleteAccess, "Label_FDeleteCard"},
                                           {Btn_SettingManangerCard, "Label_FSetMasterCard"},
                                           {Btn_ViewCard, "Label_FViewCard"},
-                                          {Btn_ClearCard, "Label_ClearCard"}});
+                                          {Btn_ClearCard, "Label_ClearCard"},
+                                          {Btn_RestoreBackup, "Label_FRestoreBackup"}});
   rows->setVerticalSpacing(14);
   QLabel* note = NamedLabel("Label_FAccessOperationNote", device);
   note->setStyleSheet(QStringLiteral("color: #b3261e;"));
@@ -53,9 +55,10 @@ void TAccessPage::Build(QWidget* page) {
 void TAccessPage::ApplyLanguage(QWidget* page) {
   AccessPager->setTabText(kDevicePage, LangText("Label_AccessPager_Device"));
   AccessPager->setTabText(kFilePage, LangText("Label_AccessPager_File"));
-  ApplyOwnCaptions(page, {"Btn_BackupAccess", "Btn_RestoreAccess", "Btn_AddAccess",
-                          "Btn_DeleteAccess", "Btn_SettingManangerCard", "Btn_ViewCard",
-                          "Btn_ClearCard", "Label_FBackupToFile", "Label_FRestoreFromFile",
-                          "Label_FAddCard", "Label_FDeleteCard", "Label_FSetMasterCard",
-                          "Label_FViewCard", "Label_ClearCard", "Label_FAccessOperationNote"});
+  ApplyOwnCaptions(
+      page, {"Btn_BackupAccess", "Btn_RestoreAccess", "Btn_AddAccess", "Btn_DeleteAccess",
+             "Btn_SettingManangerCard", "Btn_ViewCard", "Btn_ClearCard", "Label_FBackupToFile",
+             "Label_FRestoreFromFile", "Label_FAddCard", "Label_FDeleteCard",
+             "Label_FSetMasterCard", "Label_FViewCard", "Label_ClearCard",
+             "Label_FAccessOperationNote", "Btn_RestoreBackup", "Label_FRestoreBackup"});
 }

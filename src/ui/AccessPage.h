@@ -21,6 +21,7 @@ struct TAccessPage {
   QPushButton* Btn_SettingManangerCard = nullptr;
   QPushButton* Btn_ViewCard = nullptr;
   QPushButton* Btn_ClearCard = nullptr;
+  QPushButton* Btn_RestoreBackup = nullptr;  // a restore from the automatic backups
 
   void Build(QWidget* page);
   void ApplyLanguage(QWidget* page);

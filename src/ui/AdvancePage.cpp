@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "common/CodePage.h"
 #include "device/Device_VKD27S.h"
@@ -55,7 +56,7 @@ int Collected(const QComboBox* box, int deviceValue) {
 void TAdvancePage::Build(QWidget* page) {
   CB_DoorplateMode = NamedList("CB_DoorplateMode", 2, page);
   CB_ToneSelect = NamedList("CB_ToneSelect", 0, page);
-  Edit_ToneVolume = NamedSpin("Edit_ToneVolume", 1, 15, page);
+  Edit_ToneVolume = new TNumberBox("Edit_ToneVolume", QStringLiteral("ToneVoluem"), page);
   CB_DateMode = NamedList("CB_DateMode", 2, page);
   CB_TimeMode = NamedList("CB_TimeMode", 2, page);
   CB_WorkingMode = NamedList("CB_WorkingMode", 5, page);
@@ -162,6 +163,26 @@ void TAdvancePage::Show(const TDevice_VKD27S& device) {
   Edit_UnlockCount->setText(QString::number(device.UnLockCount()));
   Edit_Address->setText(AnsiToText(device.MRAddr()));
   SelectItem(CB_Language, device.Language());
+}
+
+std::optional<TEntryProblem> TAdvancePage::CheckToneVolume() const {
+  return CheckNumber(Edit_ToneVolume, LangText("Label_PToneVolume"));
+}
+
+std::optional<TEntryProblem> TAdvancePage::Check() const {
+  if (auto problem = CheckToneVolume()) {
+    return problem;
+  }
+  const std::tuple<QLineEdit*, int, const char*> codes[] = {
+      {Edit_UnlockCode1, kUnlockCodeWidth, "Label_PUnlockCode1"},
+      {Edit_UnlockCode2, kUnlockCodeWidth, "Label_PUnlockCode2"},
+      {Edit_InputMode, kInputModeWidth, "Label_PInputMode"}};
+  for (const auto& [edit, width, caption] : codes) {
+    if (auto problem = CheckDigitCode(edit, width, LangText(caption))) {
+      return problem;
+    }
+  }
+  return std::nullopt;
 }
 
 void TAdvancePage::Collect(TDevice_VKD27S& device) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include "ui/EntryCheck.h"
 
 class QComboBox;
 class QObject;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QWidget;
 class TDevice_VKD27S;
@@ -15,7 +17,7 @@ class TDevice_VKD27S;
 struct TAdvancePage {
   QComboBox* CB_DoorplateMode = nullptr;
   QComboBox* CB_ToneSelect = nullptr;  // items: tone names read from the station
-  QSpinBox* Edit_ToneVolume = nullptr;
+  TNumberBox* Edit_ToneVolume = nullptr;
   QComboBox* CB_DateMode = nullptr;
   QComboBox* CB_TimeMode = nullptr;
   QComboBox* CB_WorkingMode = nullptr;
@@ -42,6 +44,11 @@ struct TAdvancePage {
   // address and counters stay as they are.
   void RestoreDefaults();
   void Show(const TDevice_VKD27S& device);
+  // The first entry the station would not take: the tone volume out of range, an unlock
+  // code or the input mode not all digits of its width.
+  std::optional<TEntryProblem> Check() const;
+  // The same for the tone volume alone, the one number a device file keeps.
+  std::optional<TEntryProblem> CheckToneVolume() const;
   // Everything but the address and the counters. A list without a chosen item (the tone and
   // language lists before the first Upload) keeps the device's value.
   void Collect(TDevice_VKD27S& device);

@@ -85,3 +85,24 @@ void PumpEvents() {
   QCoreApplication::processEvents(
       gQuiet ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents, 20);
 }
+
+TBusyWidgets::TBusyWidgets(std::initializer_list<QWidget*> widgets)
+    : FFocus(QApplication::focusWidget()) {
+  for (QWidget* widget : widgets) {
+    if (widget != nullptr) {
+      FWidgets.emplace_back(widget, widget->isEnabled());
+      widget->setEnabled(false);
+    }
+  }
+}
+
+TBusyWidgets::~TBusyWidgets() {
+  for (const auto& [widget, enabled] : FWidgets) {
+    if (widget) {
+      widget->setEnabled(enabled);
+    }
+  }
+  if (FFocus && FFocus->isEnabled()) {
+    FFocus->setFocus();
+  }
+}

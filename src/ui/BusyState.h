@@ -8,6 +8,12 @@
 // hourglass, and the user's input waits until the poll is over rather than being thrown
 // away, so typing while the reader is polled loses nothing.
 
+#include <QPointer>
+#include <QWidget>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 enum class TBusyLook { Hourglass, Quiet };
 
 class TBusyScope {
@@ -26,3 +32,18 @@ bool ExchangeRunning();
 // Lets the window repaint and the timers run. Input that arrived meanwhile is dropped, or
 // inside a quiet scope left waiting; call it only inside a TBusyScope.
 void PumpEvents();
+
+// Disables widgets for its lifetime, so the user sees that they cannot be used while the
+// station is talked to, rather than typing into them for nothing. Each gets its own state
+// back, and the focus returns to the widget that had it.
+class TBusyWidgets {
+ public:
+  explicit TBusyWidgets(std::initializer_list<QWidget*> widgets);
+  ~TBusyWidgets();
+  TBusyWidgets(const TBusyWidgets&) = delete;
+  TBusyWidgets& operator=(const TBusyWidgets&) = delete;
+
+ private:
+  std::vector<std::pair<QPointer<QWidget>, bool>> FWidgets;
+  QPointer<QWidget> FFocus;
+};

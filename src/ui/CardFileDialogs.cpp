@@ -1,7 +1,5 @@
 #include "ui/CardFileDialogs.h"
 
-#include <QFileInfo>
-
 #include "gui/MessageBoxes.h"
 #include "lang/LanguageStr.h"
 
@@ -15,17 +13,12 @@ TFileDialogOptions AccessDialog(const char* titleKey) {
 
 }  // namespace
 
-QString AskOpenCardFile() {
-  return MessageBoxes().OpenFileName(AccessDialog("Title_Open"));
+QString AskOpenCardFile(const QString& proposed) {
+  TFileDialogOptions options = AccessDialog("Title_Open");
+  options.FileName = proposed;
+  return MessageBoxes().OpenFileName(options);
 }
 
 QString AskSaveCardFile() {
-  const QString file = MessageBoxes().SaveFileName(AccessDialog("Title_Save"));
-  if (file.isEmpty() || !QFileInfo::exists(file)) {
-    return file;
-  }
-  return ConfirmYesNo(
-             QString(LangText("APP_ConfirmReplaceFile")).replace(QLatin1String("%s"), file))
-             ? file
-             : QString();
+  return AskSaveFileName(AccessDialog("Title_Save"));
 }

@@ -1,15 +1,20 @@
 #include "ui/CusLabel.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringConverter>
 #include <QTextStream>
 
+#include "common/BoundedFile.h"
+
 std::optional<TCusLabelList> TCusLabelList::Load(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  // A few display names; anything larger is not such a file.
+  constexpr qint64 kMaxSize = 1024 * 1024;
+  QByteArray bytes;
+  QString error;
+  if (!QFileInfo::exists(fileName) || !ReadBoundedFile(fileName, kMaxSize, bytes, error)) {
     return std::nullopt;
   }
-  QTextStream in(&file);
+  QTextStream in(bytes);
   in.setEncoding(QStringConverter::Utf8);  // a byte-order mark, when present, wins
   QStringList lines;
   while (!in.atEnd()) {

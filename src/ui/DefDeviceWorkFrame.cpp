@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -40,6 +41,20 @@ constexpr int kPageAccess = 3;
 constexpr int kPageDebug = 5;
 constexpr int kPageTrace = 6;
 
+// The inner area of a page, which scrolls when the window is smaller than the page needs
+// (a small screen, a large scale factor); the page's widgets stay the page's descendants.
+QWidget* ScrollingPage(QWidget* page) {
+  auto* area = new QScrollArea(page);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  auto* inner = new QWidget(area);
+  area->setWidget(inner);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(area);
+  return inner;
+}
+
 }  // namespace
 
 TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host)
@@ -52,7 +67,7 @@ TDefDeviceWorkFrame::TDefDeviceWorkFrame(QWidget* owner, IWorkFrameHost& host)
   BuildLayout();
   ConnectHandlers();
   Btn_ResetParamsClick();
-  FDataChanged = false;
+  SetDataChanged(false);
   FCusLabelList = TCusLabelList::Load(AppPath() + QStringLiteral("CusLabel.ini"));
   ApplyLanguage();
   // The debug and trace lists are stamped with the station and project of this frame.
@@ -73,17 +88,17 @@ void TDefDeviceWorkFrame::BuildLayout() {
     page->setObjectName(QLatin1String(name));
     FWorkPage->addTab(page, QString());
   }
-  FInfo.Build(FWorkPage->widget(0));
-  FParam.Build(FWorkPage->widget(1));
-  FAdvance.Build(FWorkPage->widget(2));
-  FRoomTable = new TRoomTablePage(FWorkPage->widget(4));
-  FAccess.Build(FWorkPage->widget(kPageAccess));
+  FInfo.Build(ScrollingPage(FWorkPage->widget(0)));
+  FParam.Build(ScrollingPage(FWorkPage->widget(1)));
+  FAdvance.Build(ScrollingPage(FWorkPage->widget(2)));
+  FRoomTable = new TRoomTablePage(ScrollingPage(FWorkPage->widget(4)));
+  FAccess.Build(ScrollingPage(FWorkPage->widget(kPageAccess)));
   BuildAccessFilePage(FAccess.AccessPager_File);
   FDebug = new TDebugPage(
-      FWorkPage->widget(kPageDebug), *FLink,
+      ScrollingPage(FWorkPage->widget(kPageDebug)), *FLink,
       {[this](const std::function<void()>& operation) { RunDeviceOperation(operation); },
        [this](const TProgressState& state) { ShowProgress(state); }});
-  FTrace = new TTracePage(FWorkPage->widget(kPageTrace), *FLink);
+  FTrace = new TTracePage(ScrollingPage(FWorkPage->widget(kPageTrace)), *FLink);
   FWorkPage->setCurrentIndex(0);
 
   auto* panelLayout = new QVBoxLayout(bkPanel);
@@ -136,6 +151,7 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   click(FAccess.Btn_DeleteAccess, &TDefDeviceWorkFrame::Btn_DeleteAccessClick);
   click(FAccess.Btn_ViewCard, &TDefDeviceWorkFrame::Btn_ViewCardClick);
   click(FAccess.Btn_ClearCard, &TDefDeviceWorkFrame::Btn_ClearCardClick);
+  click(FAccess.Btn_RestoreBackup, &TDefDeviceWorkFrame::Btn_RestoreBackupClick);
   click(FAccess.Btn_SettingManangerCard, &TDefDeviceWorkFrame::Btn_SettingManangerCardClick);
   SafeConnect(FRoomTable, &TRoomTablePage::FieldError, this, [this](const QString& message) {
     // Shown after the grid has finished with the refused edit.
@@ -144,12 +160,21 @@ void TDefDeviceWorkFrame::ConnectHandlers() {
   });
   SafeConnect(FWorkPage, &QTabWidget::currentChanged, this, &TDefDeviceWorkFrame::WorkPageChange);
   // Every change of an editor, by the user or by the frame filling it, marks the data
-  // changed; grid edits do not.
+  // changed, and so does every edit of the room table grid.
   const auto changed = [this] { SetChanged(); };
   SafeConnect(FInfo.Edit_ProjectName, &QLineEdit::textChanged, this, changed);
   SafeConnect(FInfo.Edit_DeviceName, &QLineEdit::textChanged, this, changed);
   FParam.OnChange(this, changed);
   FAdvance.OnChange(this, changed);
+  // The room table is saved in the device file too.
+  connect(FRoomTable, &TRoomTablePage::Changed, this, changed);
+}
+
+void TDefDeviceWorkFrame::SetDataChanged(bool changed) {
+  if (changed != FDataChanged) {
+    FDataChanged = changed;
+    emit DataChangedChanged(changed);
+  }
 }
 
 QList<QPushButton*> TDefDeviceWorkFrame::LinkButtons() const {
@@ -175,7 +200,7 @@ void TDefDeviceWorkFrame::ShowDeviceLinked(bool linked) {
 void TDefDeviceWorkFrame::ShowLinkButtons() {
   const QString notConnected = LangText("APP_DeviceNotConnected");
   for (QPushButton* button : LinkButtons()) {
-    button->setEnabled(FDeviceLinked);
+    button->setEnabled(FDeviceLinked && FExchangeDepth == 0);
     const QString ownTip = button == FBtn_Upload ? LangText("Btn_UploadHint") : QString();
     button->setToolTip(FDeviceLinked ? ownTip : notConnected);
   }
@@ -228,6 +253,31 @@ QTimer* TDefDeviceWorkFrame::ScanTimer() const {
 
 QCheckBox* TDefDeviceWorkFrame::Chk_ScanFromDevice() const {
   return FAccessFile->Chk_ScanFromDevice();
+}
+
+void TDefDeviceWorkFrame::StopAtEntry(const std::optional<TEntryProblem>& problem) {
+  if (!problem) {
+    return;
+  }
+  for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (tabs->widget(tab)->isAncestorOf(problem->Editor)) {
+        tabs->setCurrentIndex(tab);
+      }
+    }
+  }
+  problem->Editor->setFocus();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(problem->Editor)) {
+    spin->selectAll();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(problem->Editor)) {
+    edit->selectAll();
+  }
+  ShowErrorAndAbort(problem->Message);
+}
+
+void TDefDeviceWorkFrame::CheckSavedEntries() {
+  StopAtEntry(FParam.Check());
+  StopAtEntry(FAdvance.CheckToneVolume());
 }
 
 void TDefDeviceWorkFrame::ShowParams() {

@@ -75,6 +75,11 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // The device data has been edited since it was created, loaded or saved.
   bool DataChanged() const { return FDataChanged; }
 
+ signals:
+  // DataChanged turned to changed.
+  void DataChangedChanged(bool changed);
+
+ public:
   const TDevice_VKD27S& Device() const { return *FDevice; }
   QTabWidget* WorkPage() const { return FWorkPage; }
   QLabel* Label_PDevLink() const { return FInfo.Label_PDevLink; }
@@ -100,16 +105,24 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void Btn_DeleteAccessClick();
   void Btn_ViewCardClick();
   void Btn_ClearCardClick();
+  void Btn_RestoreBackupClick();
   void Btn_SettingManangerCardClick();
 
  private:
   void BuildLayout();
   void BuildBottomBar(QWidget* parent);
   void ConnectHandlers();
-  void SetChanged() { FDataChanged = true; }
+  void SetChanged() { SetDataChanged(true); }
+  void SetDataChanged(bool changed);
   void WorkPageChange(int index);
   QList<QPushButton*> LinkButtons() const;
   void ShowLinkButtons();
+
+  // Shows the page and tab of an entry the station would not take, puts the focus in it and
+  // stops the operation with what is wrong; nothing without a problem.
+  void StopAtEntry(const std::optional<TEntryProblem>& problem);
+  // The entries a device file keeps.
+  void CheckSavedEntries();
 
   void ShowParams();
   void CollectParams();
@@ -147,6 +160,8 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   void CheckDeviceLinked();
   void CheckAccessSupport();
   // Every card of the station, read with the bar and tip; none without access control.
+  // Shows the card list file and, after OK, replaces the station's cards with it.
+  void RestoreCardFile(const QString& file);
   std::optional<TCardStore> UploadCards();
   enum class TCardListMode { View, Delete, Download };
   // The card view dialog; true when it was closed with OK.
@@ -161,6 +176,7 @@ class TDefDeviceWorkFrame : public TBaseFrame {
   // file's values only. Empty after New and Upload.
   std::optional<QString> FFileModel;
   bool FDeviceLinked = false;
+  int FExchangeDepth = 0;  // RunExchange calls under way
   bool FNewDeviceCheckPending = false;
   std::optional<TCusLabelList> FCusLabelList;
   // What the last ShowRoomTable could not show as it stands, to be reported once it is safe

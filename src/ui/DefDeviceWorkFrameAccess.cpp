@@ -14,6 +14,7 @@
 #include "ops/DeviceOpError.h"
 #include "ops/SameStation.h"
 #include "ui/AccessCardInputForm.h"
+#include "ui/CardBackupText.h"
 #include "ui/CardFileDialogs.h"
 #include "ui/CardViewForm.h"
 #include "ui/DefDeviceWorkFrame.h"
@@ -21,13 +22,6 @@
 #include "ui/FrameLink.h"
 #include "ui/MCardSettingForm.h"
 #include "ui/PartialRead.h"
-
-namespace {
-
-// The model a station of the supported kind reports when none has been read yet.
-const QString kDefaultModel = QStringLiteral("VKD27S");
-
-}  // namespace
 
 void TDefDeviceWorkFrame::CheckDeviceLinked() {
   if (!FLink->Linked()) {
@@ -93,9 +87,21 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   CheckDeviceLinked();
   CheckAccessSupport();
   const QString file = AskOpenCardFile();
-  if (file.isEmpty()) {
-    return;
+  if (!file.isEmpty()) {
+    RestoreCardFile(file);
   }
+}
+
+void TDefDeviceWorkFrame::Btn_RestoreBackupClick() {
+  CheckDeviceLinked();
+  CheckAccessSupport();
+  const QString file = AskOpenCardFile(NewestCardBackup(CardBackupFolder()));
+  if (!file.isEmpty()) {
+    RestoreCardFile(file);
+  }
+}
+
+void TDefDeviceWorkFrame::RestoreCardFile(const QString& file) {
   QString mcardAdd;
   QString mcardDel;
   TCardList cards;
@@ -107,13 +113,14 @@ void TDefDeviceWorkFrame::Btn_RestoreAccessClick() {
   if (!ShowCardList(TCardListMode::Download, cards, mcardAdd, mcardDel)) {
     return;
   }
-  const QString model = FDevice->Model().isEmpty() ? kDefaultModel : FDevice->Model();
+  QString backup;
   RunDeviceOperation([&] {
     TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
     TSameStationLink station(*FLink);
-    RestoreCardList(station, cards, CardBackupFolder(), model, progress);
+    backup = RestoreCardList(station, cards, CardBackupFolder(), BackupModelName(FDevice->Model()),
+                             progress);
   });
-  ShowInfo(LangText("APP_RestoreSucc"));
+  ShowInfo(LangText("APP_RestoreSucc") + CardBackupNote(backup));
 }
 
 void TDefDeviceWorkFrame::Btn_AddAccessClick() {
@@ -149,8 +156,16 @@ void TDefDeviceWorkFrame::Btn_ClearCardClick() {
   if (!ConfirmYesNo(LangText("APP_ConfirmClearAccessData"))) {
     return;
   }
-  RunDeviceOperation([this] { ClearDeviceCards(*FLink); });
-  ShowInfo(LangText("APP_ClearAccessDataSucc"));
+  // The cards are gone for good after the erase: they are kept in a proven backup first.
+  QString backup;
+  RunDeviceOperation([&] {
+    TOpProgress progress([this](const TProgressState& state) { ShowProgress(state); });
+    TSameStationLink station(*FLink);
+    backup =
+        BackUpStationCards(station, CardBackupFolder(), BackupModelName(FDevice->Model()), progress);
+    ClearDeviceCards(station);
+  });
+  ShowInfo(LangText("APP_ClearAccessDataSucc") + CardBackupNote(backup));
 }
 
 void TDefDeviceWorkFrame::Btn_SettingManangerCardClick() {

@@ -48,7 +48,7 @@ void TDefDeviceWorkFrame::NewDevice() {
   ShowRoomTable();
   SetApplicationTitle(UnnamedApplicationTitle());
   FFileModel.reset();
-  FDataChanged = false;
+  SetDataChanged(false);
 }
 
 void TDefDeviceWorkFrame::LoadFromFile() {
@@ -76,7 +76,7 @@ void TDefDeviceWorkFrame::OpenDeviceFile(const QString& file) {
   ShowAdvParams();
   ShowRoomTable();
   ShowTitle(file);
-  FDataChanged = false;
+  SetDataChanged(false);
   AddRecentFile(file);
   if (!outside.empty()) {
     ShowError(LangText("APP_FileValuesOutsideLimits") + QStringLiteral("\n\n") +
@@ -86,6 +86,7 @@ void TDefDeviceWorkFrame::OpenDeviceFile(const QString& file) {
 }
 
 void TDefDeviceWorkFrame::Save() {
+  CheckSavedEntries();
   if (FDevice->DeviceFile().isEmpty()) {
     SaveAs();
     return;
@@ -96,11 +97,12 @@ void TDefDeviceWorkFrame::Save() {
   } catch (const EVkdError& error) {
     FileFailed(error);
   }
-  FDataChanged = false;
+  SetDataChanged(false);
 }
 
 void TDefDeviceWorkFrame::SaveAs() {
-  const QString file = MessageBoxes().SaveFileName(ExportDeviceDialog());
+  CheckSavedEntries();
+  const QString file = AskSaveFileName(ExportDeviceDialog());
   if (file.isEmpty()) {
     Abort();
   }
@@ -112,6 +114,6 @@ void TDefDeviceWorkFrame::SaveAs() {
     FileFailed(error);
   }
   ShowTitle(file);
-  FDataChanged = false;
+  SetDataChanged(false);
   AddRecentFile(file);
 }

@@ -4,8 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "common/Errors.h"
@@ -44,6 +49,11 @@ std::optional<QString> TDefDeviceWorkFrame::RunExchange(const std::function<void
   std::optional<QString> failure;
   {
     const TBusyScope busy;
+    // What cannot be used meanwhile looks so: the pages, the menus and the station's buttons.
+    const QScopedValueRollback exchange(FExchangeDepth, FExchangeDepth + 1);
+    ShowLinkButtons();
+    auto* window = qobject_cast<QMainWindow*>(this->window());
+    const TBusyWidgets disabled{FWorkPage, window != nullptr ? window->menuBar() : nullptr};
     const auto cleanUp = qScopeGuard([this] {
       FProgressBar->setVisible(false);
       FLabel_UploadTip->clear();
@@ -54,6 +64,7 @@ std::optional<QString> TDefDeviceWorkFrame::RunExchange(const std::function<void
       failure = ErrorText(error);
     }
   }
+  ShowLinkButtons();
   ReportRoomTableNotice();
   return failure;
 }
@@ -122,6 +133,7 @@ void TDefDeviceWorkFrame::Btn_UploadClick() {
 }
 
 void TDefDeviceWorkFrame::Btn_ParameterDownloadClick() {
+  StopAtEntry(FParam.Check());
   CollectParams();
   if (!FLink->Linked()) {
     return;
@@ -131,14 +143,12 @@ void TDefDeviceWorkFrame::Btn_ParameterDownloadClick() {
 }
 
 void TDefDeviceWorkFrame::Btn_AdvParameterDownloadClick() {
+  StopAtEntry(FAdvance.Check());
   CollectAdvParams();
   if (!FLink->Linked()) {
     return;
   }
-  RunDeviceOperation([this] {
-    TSameStationLink station(*FLink);
-    DownloadAdvParams(station, AdvParamsOf(*FDevice));
-  });
+  RunDeviceOperation([this] { DownloadAdvParams(*FLink, AdvParamsOf(*FDevice)); });
   CheckDownloadWritten(
       {.Params = false, .Advanced = true, .AdvancedAll = true, .Tags = false, .RoomTable = false});
 }
@@ -153,8 +163,7 @@ void TDefDeviceWorkFrame::Btn_DownloadTagsClick() {
     return;
   }
   RunDeviceOperation([this] {
-    TSameStationLink station(*FLink);
-    DownloadTags(station, *FDevice);
+    DownloadTags(*FLink, *FDevice);
     FInfo.Edit_DeviceName->setText(FDevice->DeviceName());
   });
   CheckDownloadWritten({.Params = false, .Advanced = false, .Tags = true, .RoomTable = false});

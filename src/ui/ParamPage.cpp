@@ -10,6 +10,7 @@
 
 #include "device/Device_VKD27S.h"
 #include "gui/SafeConnect.h"
+#include "lang/LanguageStr.h"
 #include "ops/AdvParams.h"
 #include "ui/PageWidgets.h"
 
@@ -36,10 +37,10 @@ void TParamPage::Build(QWidget* page) {
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(20);
   grid->setVerticalSpacing(12);
-  Edit_MonTime = NamedSpin("Edit_MonTime", 6, 600, group);
-  Edit_WaitTime = NamedSpin("Edit_WaitTime", 10, 600, group);
-  Edit_TalkTime = NamedSpin("Edit_TalkTime", 10, 600, group);
-  Edit_UnlockTime = NamedSpin("Edit_UnlockTime", 1, 99, group);
+  Edit_MonTime = new TNumberBox("Edit_MonTime", QStringLiteral("MonTime"), group);
+  Edit_WaitTime = new TNumberBox("Edit_WaitTime", QStringLiteral("WaitTime"), group);
+  Edit_TalkTime = new TNumberBox("Edit_TalkTime", QStringLiteral("TalkTime"), group);
+  Edit_UnlockTime = new TNumberBox("Edit_UnlockTime", QStringLiteral("UnLockTime"), group);
   CB_MonSpeak = NamedList("CB_MonSpeak", 2, group);
   CB_MonUnlock = NamedList("CB_MonUnlock", 4, group);
   CB_UnlockRelay = NamedList("CB_UnlockRelay", 2, group);
@@ -107,6 +108,19 @@ void TParamPage::Show(const TDevice_VKD27S& device) {
   SelectItem(CB_MonSpeak, device.MonSpeak());
   SelectItem(CB_MonUnlock, device.MonUnLock());
   SelectItem(CB_UnlockRelay, device.UnLockRelay());
+}
+
+std::optional<TEntryProblem> TParamPage::Check() const {
+  const std::pair<TNumberBox*, const char*> boxes[] = {{Edit_MonTime, "Label_PMonitorTiming"},
+                                                       {Edit_WaitTime, "Label_PWaitTiming"},
+                                                       {Edit_TalkTime, "Label_PTalkTiming"},
+                                                       {Edit_UnlockTime, "Label_PUnLockTiming"}};
+  for (const auto& [box, caption] : boxes) {
+    if (auto problem = CheckNumber(box, LangText(caption))) {
+      return problem;
+    }
+  }
+  return std::nullopt;
 }
 
 void TParamPage::Collect(TDevice_VKD27S& device) {

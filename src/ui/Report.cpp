@@ -1,14 +1,16 @@
 #include "ui/Report.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
+
+#include "common/WholeFile.h"
 
 namespace {
 
@@ -143,21 +145,23 @@ void PaintReport(const TReport& report, QPagedPaintDevice& device) {
 }
 
 bool SaveReportPdf(const TReport& report, const QString& path, QString* error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    {
-      QPdfWriter writer(&file);
-      writer.setTitle(report.Title);
-      writer.setCreator(QStringLiteral("VKD27-Config"));
-      SetReportPageLayout(writer);
-      PaintReport(report, writer);
-    }
-    if (file.commit()) {
-      return true;
-    }
+  // Painted in memory first: the file is written once, whole and checked.
+  QByteArray pdf;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(report.Title);
+    writer.setCreator(QStringLiteral("VKD27-Config"));
+    SetReportPageLayout(writer);
+    PaintReport(report, writer);
+  }
+  QString reason;
+  if (WriteWholeFile(path, pdf, reason)) {
+    return true;
   }
   if (error != nullptr) {
-    *error = file.errorString();
+    *error = reason;
   }
   return false;
 }

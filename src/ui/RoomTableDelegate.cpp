@@ -1,5 +1,8 @@
 #include "ui/RoomTableDelegate.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -75,4 +78,21 @@ void TRoomTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool TRoomTableDelegate::eventFilter(QObject* editor, QEvent* event) {
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Insert &&
+      key->modifiers() == Qt::NoModifier) {
+    emit InsertRow();
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && key->matches(QKeySequence::Paste)) {
+    const QString text = QApplication::clipboard()->text();
+    if (text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r')) {
+      emit BlockPaste(text);
+      return true;
+    }
+  }
+  return TGridDelegate::eventFilter(editor, event);
 }

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 #include "ui/ErrorText.h"
 #include "ui/PageWidgets.h"
 #include "ui/RoomTableDelegate.h"
+#include "ui/RoomTableGrid.h"
 
 namespace {
 
@@ -54,13 +57,32 @@ void TRoomTablePage::BuildTable() {
 void TRoomTablePage::BuildGrid(QWidget* page) {
   FModel = new TDatasetTableModel(FQuery, this);
   connect(FModel, &TDatasetTableModel::FieldError, this, &TRoomTablePage::FieldError);
-  FGrid = new QTableView(page);
+  for (const auto rowSignal : {&TMySimpleADODataset::RowChanged, &TMySimpleADODataset::RowInserted,
+                               &TMySimpleADODataset::RowRemoved}) {
+    connect(FQuery, rowSignal, this, [this] {
+      if (!FInternalEdit) {
+        emit Changed();
+      }
+    });
+  }
+  connect(FQuery, &TMySimpleADODataset::Reset, this, [this] {
+    if (!FInternalEdit) {
+      emit Changed();
+    }
+  });
+  FGrid = new TRoomTableGrid(page,
+                             {[this] { Btn_RT_InsertClick(); }, [this] { return AppendFromEnd(); },
+                              [this](const QString& text) { PasteText(text); }});
   FGrid->setObjectName(QStringLiteral("Grid_RoomTable"));
   FGrid->setModel(FModel);
   FDelegate = new TRoomTableDelegate(FGrid);
   FGrid->setItemDelegate(FDelegate);
+  // At once, so that the keys typed next go to the new place; the editor that took the key
+  // is closed there and deleted later.
+  connect(FDelegate, &TRoomTableDelegate::BlockPaste, this, &TRoomTablePage::PasteText);
+  connect(FDelegate, &TRoomTableDelegate::InsertRow, this, &TRoomTablePage::Btn_RT_InsertClick);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   FGrid->setSortingEnabled(false);
@@ -70,6 +92,11 @@ void TRoomTablePage::BuildGrid(QWidget* page) {
   QHeaderView* header = FGrid->horizontalHeader();
   header->setStretchLastSection(false);
   header->setHighlightSections(false);
+  // A header sorts by its column, as the sort buttons do.
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  connect(header, &QHeaderView::sectionClicked, this, &TRoomTablePage::SortRows);
   FitColumns();
   // Moving to another row in the grid moves the table's cursor, which stores the row left.
   SafeConnect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -150,13 +177,16 @@ void TRoomTablePage::Guarded(Operation operation) {
   }
 }
 
-void TRoomTablePage::FollowCursor() {
+void TRoomTablePage::FollowCursor(int column) {
   const int row = FQuery->CurrentRecord();
   const QModelIndex current = FGrid->currentIndex();
-  if (row < 0 || row == current.row()) {
+  if (row < 0 || (row == current.row() && (column < 0 || column == current.column()))) {
     return;
   }
-  const QModelIndex target = FModel->index(row, current.isValid() ? current.column() : 0);
+  if (column < 0) {
+    column = current.isValid() ? current.column() : 0;
+  }
+  const QModelIndex target = FModel->index(row, column);
   {
     // The view stores the row it leaves; a row the table has just started must stay open.
     const QSignalBlocker quiet(FGrid->selectionModel());
@@ -199,7 +229,10 @@ QString TRoomTablePage::AppendRow(int number, const TNameListItem& item) {
 }
 
 TRoomTablePage::TShowNotice TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& device) {
+  const QScopedValueRollback internal(FInternalEdit, true);
   ResetRoomTable();
+  FSortColumn = -1;
+  FGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   FRefusedRows.clear();
   TShowNotice notice;
   int number = 0;
@@ -265,13 +298,44 @@ bool TRoomTablePage::RightAlignCode() const {
 }
 
 void TRoomTablePage::Btn_RT_InsertClick() {
+  FGrid->EndEdit();
+  const int last = FQuery->RowCount() - 1;
+  bool started = last >= 0 && RowEmpty(last);  // an empty last row is the new row already
   Guarded([&] {
+    if (started) {
+      FQuery->GotoRecord(last);
+      return;
+    }
     FQuery->CheckBrowseMode();  // a row the fields refuse stops the insert here
     FQuery->Last();
     FQuery->Append();
+    started = true;
   });
-  FollowCursor();
+  // A new row is typed from its first cell on.
+  FollowCursor(started ? 0 : -1);
   FGrid->setFocus();
+}
+
+bool TRoomTablePage::RowEmpty(int row) const {
+  for (int column = 0; column < FModel->columnCount(); ++column) {
+    if (!FModel->index(row, column).data(Qt::EditRole).toString().isEmpty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TRoomTablePage::AppendFromEnd() {
+  if (RowEmpty(FQuery->RowCount() - 1)) {
+    return false;  // Enter in an empty new row adds no further empty rows
+  }
+  bool started = false;
+  Guarded([&] {
+    FQuery->CheckBrowseMode();
+    FQuery->Append();
+    started = true;
+  });
+  return started;
 }
 
 void TRoomTablePage::Btn_RT_EditClick() {
@@ -292,15 +356,42 @@ void TRoomTablePage::Btn_RT_DeleteClick() {
   FollowCursor();
 }
 
+int TRoomTablePage::ColumnOf(const TField* field) const {
+  for (int column = 0; column < FModel->columnCount(); ++column) {
+    if (FModel->ColumnField(column) == field) {
+      return column;
+    }
+  }
+  return -1;
+}
+
 void TRoomTablePage::Btn_SortByRoomNoClick() {
-  SortRows(false);
+  // The room number a visitor keys is the user code.
+  SortRows(ColumnOf(FUserCode));
 }
 
 void TRoomTablePage::Btn_SortByNameClick() {
-  SortRows(true);
+  SortRows(ColumnOf(FUserName));
 }
 
-void TRoomTablePage::SortRows(bool byName) {
+void TRoomTablePage::SortRows(int column) {
+  const TField* keyField = FModel->ColumnField(column);
+  if (keyField == nullptr) {
+    return;
+  }
+  FSortAscending = column == FSortColumn ? !FSortAscending : true;
+  FSortColumn = column;
+  const int key = keyField->Index();
+  // Names and codes in natural order, numbers by value.
+  const auto before = [&](const QString& a, const QString& b) {
+    if (keyField == FUserName) {
+      return NameBefore(a, b);
+    }
+    if (keyField == FUserCode) {
+      return RoomNumberBefore(a, b);
+    }
+    return a.toInt() < b.toInt();
+  };
   Guarded([&] {
     FQuery->CheckBrowseMode();
     std::vector<TGridRow> rows;
@@ -311,13 +402,17 @@ void TRoomTablePage::SortRows(bool byName) {
       }
       rows.push_back(std::move(gridRow));
     }
-    // The room number a visitor keys is the user code. Rows without a value go last;
-    // equal keys keep their order.
-    const int key = byName ? FUserName->Index() : FUserCode->Index();
-    const auto before = byName ? &NameBefore : &RoomNumberBefore;
+    // Rows without a value go last either way; equal keys keep their order.
     std::stable_sort(rows.begin(), rows.end(), [&](const TGridRow& a, const TGridRow& b) {
-      return before(a.Values[key].toString(), b.Values[key].toString());
+      const QString x = a.Values[key].toString().trimmed();
+      const QString y = b.Values[key].toString().trimmed();
+      if (x.isEmpty() || y.isEmpty()) {
+        return !x.isEmpty() && y.isEmpty();
+      }
+      return FSortAscending ? before(x, y) : before(y, x);
     });
+    FModel->BeginBulk();
+    const auto bulk = qScopeGuard([this] { FModel->EndBulk(); });
     ResetRoomTable();
     for (const TGridRow& row : rows) {
       FQuery->Append();
@@ -328,5 +423,7 @@ void TRoomTablePage::SortRows(bool byName) {
     }
     FQuery->First();
   });
+  FGrid->horizontalHeader()->setSortIndicator(
+      FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   FollowCursor();
 }

@@ -7,6 +7,7 @@
 
 #include "device/DeviceItems.h"
 #include "device/Device_VKD27S.h"
+#include "ui/RoomTableGrid.h"
 
 class QCheckBox;
 class QPushButton;
@@ -15,6 +16,7 @@ class QWidget;
 class TDatasetTableModel;
 class TRoomTableDelegate;
 class TDevice_VKD27S;
+class TField;
 class TMyIntegerField;
 class TMyWideStringField;
 class TMySimpleADODataset;
@@ -53,6 +55,9 @@ class TRoomTablePage : public QObject {
 
   // Hands a cell editor that is still open to the table.
   void CommitGridEditor();
+  // Puts rows of tab-separated cells into the grid from the current cell on, adding rows
+  // past the last; each cell is checked as a typed one, and what was refused is reported.
+  void PasteText(const QString& text);
 
   bool RightAlignCode() const;
 
@@ -72,6 +77,8 @@ class TRoomTablePage : public QObject {
  signals:
   // A refused grid edit; the frame shows it.
   void FieldError(const QString& message);
+  // The user changed the grid's rows (not ShowRoomTable filling it).
+  void Changed();
 
  private:
   void BuildTable();
@@ -80,8 +87,16 @@ class TRoomTablePage : public QObject {
   QString AppendRow(int number, const TNameListItem& item);
   // Each column as wide as the wider of its header and content, the name column the rest.
   void FitColumns();
-  void FollowCursor();
-  void SortRows(bool byName);
+  // Moves the grid's current cell to the table's cursor, in column (-1: the same column).
+  void FollowCursor(int column = -1);
+  // Past the end of the last row: starts a new row unless that row is still empty.
+  bool AppendFromEnd();
+  // No visible cell of the row holds a value.
+  bool RowEmpty(int row) const;
+  // Sorts the rows by a grid column; the same column again sorts the other way. Empty values
+  // stay last.
+  void SortRows(int column);
+  int ColumnOf(const TField* field) const;
   // Stores a pending edit; false (with the refusal shown) when the row is refused.
   bool StorePendingEdit();
   void ReplaceRows(const TNameList& rows);
@@ -100,9 +115,12 @@ class TRoomTablePage : public QObject {
   TMyIntegerField* FGatewayID = nullptr;
   TWideStringField* FId = nullptr;
   TDatasetTableModel* FModel = nullptr;
-  QTableView* FGrid = nullptr;
+  TRoomTableGrid* FGrid = nullptr;
   TRoomTableDelegate* FDelegate = nullptr;
   QPushButton* FBtn_DownloadRoomTable = nullptr;
   QCheckBox* FChk_RightStrCode = nullptr;
   std::vector<TNameListItem> FRefusedRows;
+  bool FInternalEdit = false;  // the page itself is filling the grid
+  int FSortColumn = -1;        // the column last sorted by, while the order holds
+  bool FSortAscending = true;
 };

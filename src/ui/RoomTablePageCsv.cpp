@@ -1,9 +1,10 @@
 // The room table page's exchange with spreadsheet files.
-#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
+#include "common/BoundedFile.h"
 #include "common/Errors.h"
+#include "common/WholeFile.h"
 #include "data/MyField.h"
 #include "data/MySimpleADODataset.h"
 #include "device/RoomTableCsv.h"
@@ -44,6 +45,8 @@ TRoomCsvTexts CsvTexts() {
       QString(LangText("APP_CsvLine")).replace(QStringLiteral("%d"), QStringLiteral("%1")) +
       QStringLiteral(": %2");
   texts.NamedTwice = LangText("APP_CsvColumnTwice");
+  texts.UnknownColumn =
+      QString(LangText("APP_CsvUnknownColumn")).replace(QStringLiteral("%s"), QStringLiteral("%1"));
   texts.Reason = ErrorText;
   return texts;
 }
@@ -123,11 +126,10 @@ void TRoomTablePage::Btn_ExportNameListClick() {
   if (file.isEmpty()) {
     return;
   }
-  QSaveFile csv(file);
-  if (!csv.open(QIODevice::WriteOnly) ||
-      csv.write(WriteRoomTableCsv(GridRows(), CurrentCaptions(), LocaleSeparator())) < 0 ||
-      !csv.commit()) {
-    ShowError(QStringLiteral("%1: %2").arg(file, csv.errorString()));
+  QString error;
+  if (!WriteWholeFile(file, WriteRoomTableCsv(GridRows(), CurrentCaptions(), LocaleSeparator()),
+                      error)) {
+    ShowError(error);
   }
 }
 
@@ -139,17 +141,18 @@ void TRoomTablePage::Btn_ImportNameListClick() {
   if (file.isEmpty()) {
     return;
   }
-  QFile csv(file);
-  if (!csv.open(QIODevice::ReadOnly)) {
-    ShowError(QStringLiteral("%1: %2").arg(file, csv.errorString()));
-    return;
-  }
-  if (csv.size() > kMaxCsvSize) {
+  if (QFileInfo(file).size() > kMaxCsvSize) {
     ShowError(LangText("APP_CsvTooBig"));
     return;
   }
+  QByteArray bytes;
+  QString error;
+  if (!ReadBoundedFile(file, kMaxCsvSize, bytes, error)) {
+    ShowError(error);
+    return;
+  }
   const TRoomCsvImport read =
-      ReadRoomTableCsv(csv.readAll(), KnownRoomCsvCaptions(), CurrentCaptions(), CsvTexts());
+      ReadRoomTableCsv(bytes, KnownRoomCsvCaptions(), CurrentCaptions(), CsvTexts());
   if (!read.Error.isEmpty()) {
     ShowError(read.Error);
     return;

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest/QTest>
@@ -7,6 +8,7 @@
 #include "AppFixture.h"
 #include "DoorStationSim.h"
 #include "app/CommSettingForm.h"
+#include "lang/LanguageStr.h"
 
 using CommSettingFormTest = TAppFolderTest;
 
@@ -35,6 +37,7 @@ struct TTypedPort {
   bool Accepted;
   int Port;
   const char* Path;
+  int Boxes = 0;  // an error, or the question whether to keep a device that is not there
 };
 
 void PrintTo(const TTypedPort& c, std::ostream* os) {
@@ -54,7 +57,7 @@ TEST_P(CommSettingTypedTest, TypedPortsAreTakenOrRefused) {
   }
   QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
   EXPECT_EQ(form.result() == QDialog::Accepted, c.Accepted);
-  EXPECT_EQ(FBoxes.Shown.size(), c.Accepted ? 0 : 1);
+  EXPECT_EQ(FBoxes.Shown.size(), c.Accepted ? c.Boxes : 1);
   EXPECT_EQ(ComPortNum(), c.Port);
   EXPECT_EQ(ComDevicePath(), QLatin1String(c.Path));
 }
@@ -63,8 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
     Ports, CommSettingTypedTest,
     ::testing::Values(TTypedPort{15, nullptr, true, 15, ""},  // outside the list, kept
                       TTypedPort{1, "com7", true, 7, ""},
-                      TTypedPort{2, "/dev/ttyUSB7", true, 2, "/dev/ttyUSB7"},
-                      TTypedPort{2, "banana", false, 2, ""}, TTypedPort{2, "COM0", false, 2, ""}));
+                      TTypedPort{2, "/dev/ttyUSB7", true, 2, "/dev/ttyUSB7", 1},
+                      TTypedPort{2, "/etc/passwd", false, 2, ""},
+                      TTypedPort{2, "banana", false, 2, ""}, TTypedPort{2, "COM0", false, 2, ""},
+                      TTypedPort{2, "rfc2217://gw.local:7000", true, 2, "rfc2217://gw.local:7000"},
+                      TTypedPort{2, "tcp://gw.local", false, 2, ""}));
 
 // Search asks the ports side by side and selects the one where a station answers.
 TEST_F(CommSettingFormTest, SearchSelectsThePortWhereAStationAnswers) {
@@ -88,4 +94,29 @@ TEST_F(CommSettingFormTest, SearchSelectsThePortWhereAStationAnswers) {
   EXPECT_EQ(form.Edit_ComPort()->currentText(), sims[1]->PortPath()) << "nothing else chosen";
   EXPECT_FALSE(form.Label_SearchState()->text().contains(QStringLiteral("VKD27S")));
   EXPECT_TRUE(FBoxes.Shown.isEmpty());
+}
+
+// The facts follow what the user types, and say plainly when a path cannot be a serial
+// port; the dialog opens with the focus in the port field.
+TEST_F(CommSettingFormTest, FactsFollowTheTypedPath) {
+  SetComPortNum(1);
+  TCommSettingForm form(nullptr);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QLineEdit* edit = form.Edit_ComPort()->lineEdit();
+  EXPECT_TRUE(edit->hasFocus());
+
+  const struct {
+    const char* Typed;
+    QString Says;
+  } cases[] = {{"/dev/nosuch0", LangText("APP_PortMissing")},
+               {"/etc/passwd", LangText("APP_NotASerialPort").arg("/etc/passwd")},
+               {"banana", LangText("APP_NotASerialPort").arg("banana")}};
+  for (const auto& c : cases) {
+    edit->selectAll();
+    QTest::keyClicks(edit, QLatin1String(c.Typed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label_PortFacts()->text() == c.Says; }, 3000))
+        << c.Typed << ": " << form.Label_PortFacts()->text().toStdString();
+  }
 }

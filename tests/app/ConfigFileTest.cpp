@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -181,4 +182,15 @@ TEST_F(ConfigFileTest, InstalledProgramReadsItsFilesFromShareAndKeepsSettingsInT
             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/Config.xml");
   SetAppPath(FFolder.path());
   EXPECT_EQ(ConfigFilePath(), AppFile(QStringLiteral("Config.xml")));
+}
+
+// A FIFO in the settings file's place would hold the program at start.
+TEST_F(ConfigFileTest, SettingsFileThatIsNoPlainFileIsReportedNotWaitedFor) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(AppFile("Config.xml")).constData(), 0600), 0);
+  const QStringList errors = StartUpSettings(QString());
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(AppFile("Config.xml"))))
+      << errors[0].toStdString();
+  EXPECT_FALSE(SaveConfigFile().isEmpty()) << "not replaced by a plain file either";
+  EXPECT_FALSE(QFileInfo(AppFile("Config.xml")).isFile());
 }

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QSplashScreen>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "app/ViewLogForm.h"
 #include "common/Tick.h"
 #include "lang/LanguageStr.h"
+#include "support/SerialServer.h"
 #include "ui/DefDeviceWorkFrame.h"
 
 namespace {
@@ -60,14 +62,18 @@ class MainFormLinkTest : public TAppFolderTest {
     return FForm->findChild<QLabel*>(QStringLiteral("Label_Model"))->text();
   }
 
-  // Help > View Log: the lines the dialog shows.
-  QStringList OpenLog() {
+  // Help > View Log: the lines the dialog shows below its column heads.
+  QStringList OpenLog(bool* atNewest = nullptr) {
     QStringList shown;
     QTimer::singleShot(50, [&] {
       auto* dialog = qobject_cast<TViewLogForm*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
-      const QString text = dialog->LogList()->toPlainText();
-      shown = text.isEmpty() ? QStringList() : text.split(u'\n');
+      shown = dialog->LogList()->toPlainText().split(u'\n');
+      EXPECT_EQ(shown.takeFirst(), LangText("APP_LogColumns"));
+      if (atNewest != nullptr) {
+        const QScrollBar* bar = dialog->LogList()->verticalScrollBar();
+        *atNewest = bar->value() == bar->maximum();
+      }
       dialog->accept();
     });
     FForm->findChild<QAction*>(QStringLiteral("MM_Help_ViewLog"))->trigger();
@@ -92,6 +98,18 @@ TEST_F(MainFormLinkTest, NoPortBlinksBothPanelsAndSaysWhy) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ComPanel()->ImageIndex() != before; }, 1500));
   ASSERT_TRUE(QTest::qWaitFor([&] { return ComPanel()->ImageIndex() == siPortClosed; }, 1500));
   EXPECT_EQ(ComPanel()->Text(), LangText("APP_Com"));
+}
+
+TEST_F(MainFormLinkTest, ASerialServerThatRefusesIsShownMissingWithTheReason) {
+  const QString port = QStringLiteral("tcp://127.0.0.1:%1").arg(FreeLoopbackPort());
+  SetComDevicePath(port);
+  StartWindow();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ComPanel()->toolTip().contains(QStringLiteral("refused the connection")); },
+      kLinkWaitMs))
+      << ComPanel()->toolTip().toStdString();
+  EXPECT_TRUE(ComPanel()->toolTip().startsWith(port));
+  EXPECT_TRUE(Blinking("ComUnlinkTimer"));
 }
 
 TEST_F(MainFormLinkTest, PanelsFollowTheStationComingAndGoing) {
@@ -145,11 +163,22 @@ TEST_F(MainFormLinkTest, ViewLogShowsOnlyTheLinesSinceItWasLastOpened) {
   StartWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->DeviceLinked(); }, kLinkWaitMs));
 
-  const QStringList first = OpenLog();
+  bool atNewest = false;
+  const QStringList first = OpenLog(&atNewest);
   ASSERT_FALSE(first.isEmpty());
-  static const QRegularExpression line(QStringLiteral("^[0-9]+:   [0-9A-F]+$"));
+  EXPECT_TRUE(atNewest);
+  // Time, direction, the frame's code (none for the lone probe bytes) and the bytes.
+  static const QRegularExpression line(QString::fromUtf8(
+      "^ *([0-9]+)  (PC → station|station → PC)  ([0-9A-F]{2}| {2})  ([0-9A-F]{2}( |$))+"));
+  QSet<QString> seen;
   for (const QString& text : first) {
-    EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+    const QRegularExpressionMatch match = line.match(text);
+    EXPECT_TRUE(match.hasMatch()) << text.toStdString();
+    seen << match.captured(2).left(2) + match.captured(3);
+  }
+  // The link probe both ways, and the model query the thread sends to a new station.
+  for (const char* expected : {"PC  ", "st  ", "PC37"}) {
+    EXPECT_TRUE(seen.contains(QLatin1String(expected))) << expected;
   }
   const QStringList second = OpenLog();
   const QSet<QString> firstLines(first.begin(), first.end());
@@ -175,7 +204,7 @@ TEST_F(MainFormLinkTest, ViewLogAfterAComSettingChangeStillShowsTheEarlierLines)
 
   const QStringList lines = OpenLog();
   const bool earlier = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-    const quint32 tick = line.section(u':', 0, 0).toUInt();
+    const quint32 tick = line.trimmed().section(u' ', 0, 0).toUInt();
     return tick >= drained && tick < restart;
   });
   EXPECT_TRUE(earlier) << "the lines of the first thread are gone";

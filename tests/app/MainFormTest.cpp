@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "app/Program.h"
 #include "app/SplashForm.h"
 #include "app/StatusPanel.h"
+#include "app/WindowGeometry.h"
 #include "lang/LanguageStr.h"
 #include "ui/DefDeviceWorkFrame.h"
 
@@ -59,8 +61,8 @@ TEST_F(MainFormTest, StoredSlovakIsMarkedAndMissingLanguagesAreHidden) {
   EXPECT_FALSE(Item(*form, "MM_Setting_Language_English")->isChecked());
   EXPECT_TRUE(Item(*form, "MM_Setting_Language_German")->isVisible());
   EXPECT_FALSE(Item(*form, "MM_Setting_Language_French")->isVisible());
-  EXPECT_EQ(form->windowTitle(),
-            ShippedText("SKY", "ApplicationTitle") + " - " + ShippedText("SKY", "APP_UnNamed"));
+  EXPECT_EQ(form->windowTitle(), ShippedText("SKY", "ApplicationTitle") + " - " +
+                                     ShippedText("SKY", "APP_UnNamed") + "[*]");
 }
 
 TEST_F(MainFormTest, SwitchingLanguageRetextsEveryCaptionAndRewritesTheSettings) {
@@ -99,6 +101,38 @@ TEST_F(MainFormTest, SwitchingLanguageRetextsEveryCaptionAndRewritesTheSettings)
   TCommSettingForm dialog(form.get());
   EXPECT_EQ(dialog.windowTitle(), ShippedText("DEU", "Title_ComSetting"));
   EXPECT_EQ(dialog.Btn_Cancel()->text(), ShippedText("DEU", "Btn_Cancel"));
+}
+
+// An empty or binary language file would leave every caption empty, the language menu too.
+TEST_F(MainFormTest, DamagedLanguageFileIsRefusedAndEnglishKeepsTheMenuUsable) {
+  Ship({QStringLiteral("DEU")});
+  const std::pair<const char*, QByteArray> damaged[] = {
+      {"Language.FRA", QByteArray()},
+      {"Language.ITA", QByteArray("\x7F"
+                                  "ELF\0\0\x01=\xFF\n",
+                                  11)}};
+  for (const auto& [name, bytes] : damaged) {
+    QFile file(AppFile(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  WriteConfig("<Root><ComPort PortNum=\"1\"/><Language Language=\"FRA\"/></Root>");
+  const QStringList errors = StartUpSettings(QString());
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(AppFile("Language.FRA"))))
+      << errors[0].toStdString();
+  const auto form = std::make_unique<TMainForm>();
+  const auto* menu = form->findChild<QMenu*>(QStringLiteral("MM_Setting_Language"));
+  EXPECT_EQ(menu->title(), ShippedText("ENU", "Label_MM_Setting_Language"));
+
+  Item(*form, "MM_Setting_Language_Italian")->trigger();
+  ASSERT_FALSE(FBoxes.Shown.isEmpty());
+  EXPECT_TRUE(FBoxes.Shown.last().Text.contains("Language.ITA"))
+      << FBoxes.Shown.last().Text.toStdString();
+  EXPECT_EQ(menu->title(), ShippedText("ENU", "Label_MM_Setting_Language"));
+
+  Item(*form, "MM_Setting_Language_German")->trigger();
+  EXPECT_EQ(menu->title(), ShippedText("DEU", "Label_MM_Setting_Language"));
 }
 
 TEST_F(MainFormTest, ComSettingOkStoresThePortAndCancelWritesNothing) {
@@ -222,3 +256,83 @@ INSTANTIATE_TEST_SUITE_P(Languages, HelpDocumentTest,
                                            THelpCase{"RUS", "QXConfig_VKD27.pdf"},
                                            THelpCase{"ENU", "QXConfig_VKD27.pdf"}),
                          [](const auto& info) { return std::string(info.param.Language); });
+
+// A help document that the desktop cannot open (its opener fails, saying so only on its
+// error output) is reported as when no opener is installed.
+TEST_F(MainFormTest, HelpThatTheOpenerFailsOnIsReported) {
+  const QString document = AppFile(QStringLiteral("QXConfig_VKD27.pdf"));
+  QFile file(document);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4\n");
+  file.close();
+  QFile opener(AppFile(QStringLiteral("xdg-open")));
+  ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+  opener.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+  opener.close();
+  opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  const auto form = Start();
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", FFolder.path().toLocal8Bit() + ":/usr/bin:/bin");
+  Item(*form, "MM_Help_Content")->trigger();
+  qputenv("PATH", path);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoxes.Shown.isEmpty(); }, 5000));
+  EXPECT_TRUE(FBoxes.Shown[0].Text.startsWith(LangText("APP_NoHelpViewer")));
+  EXPECT_TRUE(FBoxes.Shown[0].Text.contains(document));
+}
+
+// Each item of the File menu has an accelerator of its own in every language, and the
+// usual keys, shown beside it.
+TEST_F(MainFormTest, FileMenuItemsHaveTheirOwnKeys) {
+  const QStringList codes = {"ENU", "DEU", "FRA", "ITA", "PTG", "ESP", "TRK", "SKY", "RUS", "CSY"};
+  Ship(codes);
+  const auto form = Start();
+  EXPECT_EQ(Item(*form, "MM_File_New")->shortcut(), QKeySequence(QKeySequence::New));
+  EXPECT_EQ(Item(*form, "MM_File_Open")->shortcut(), QKeySequence(QKeySequence::Open));
+  EXPECT_EQ(Item(*form, "MM_File_Save")->shortcut(), QKeySequence(QKeySequence::Save));
+  EXPECT_EQ(Item(*form, "MM_File_SaveAs")->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  for (const QString& code : codes) {
+    SCOPED_TRACE(code.toStdString());
+    form->SwitchLanguage(code);
+    QStringList keys;
+    for (const char* item :
+         {"MM_File_New", "MM_File_Open", "MM_File_Save", "MM_File_SaveAs", "MM_File_Exit"}) {
+      const QString text = Item(*form, item)->text();
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      EXPECT_FALSE(key.isEmpty()) << text.toStdString();
+      EXPECT_FALSE(keys.contains(key.toString())) << text.toStdString();
+      keys << key.toString();
+    }
+  }
+}
+
+// The window can be resized, fits a 1024 x 600 screen, opens at its designed size and comes
+// back as the user left it; the settings file does not change for it.
+TEST_F(MainFormTest, WindowIsResizableAndComesBackAsLeft) {
+  SetComDevicePath(AppFile(QStringLiteral("no-such-tty")));
+  const QSize left(760, 540);
+  {
+    const auto form = Start();
+    form->show();
+    // The designed working area, unless the screen is smaller (the offscreen one is).
+    const QSize available = form->screen()->availableSize();
+    EXPECT_LE(form->width(), available.width());
+    EXPECT_LE(form->height(), available.height());
+    if (available.width() > 1000 && available.height() > 720) {
+      EXPECT_EQ(form->centralWidget()->size(), QSize(926, 608));
+    }
+    const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
+    EXPECT_LE(least.width(), 1000);
+    EXPECT_LE(least.height(), 540);
+    form->resize(left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == left; }, 2000));
+    const QByteArray config = ReadConfig();
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(ReadConfig(), config);
+  }
+  const auto again = Start();
+  again->show();
+  EXPECT_EQ(again->size(), left);
+  QFile::remove(WindowGeometryFile());  // the next tests' windows open at the first size
+}

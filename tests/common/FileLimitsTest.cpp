@@ -1,6 +1,7 @@
 // Reading files within a size limit, the shape check for XML documents, and the settings
 // file's parser.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +42,21 @@ TEST_F(BoundedFileTest, RefusesFilesAboveTheLimitAndWhatCannotBeRead) {
   EXPECT_FALSE(ReadBoundedFile(dir.filePath("missing"), 1000, bytes, error));
   EXPECT_TRUE(error.contains(QStringLiteral("missing")));
   EXPECT_EQ(bytes, "before");
+}
+
+// A FIFO without a writer would wait for ever, /dev/zero never ends: only plain files are read.
+TEST_F(BoundedFileTest, ReadsPlainFilesOnly) {
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(ReadBoundedFile(path, 1000, bytes, error)) << path.toStdString();
+    EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+    EXPECT_EQ(InputFileProblem(path), "not a regular file");
+  }
+  EXPECT_EQ(InputFileProblem(dir.filePath("missing")), "no such file");
+  EXPECT_EQ(InputFileProblem(Write("plain", "x")), "");
 }
 
 struct ShapeCase {

@@ -9,6 +9,7 @@
 #include "common/CodePage.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageFolder.h"
+#include "lang/LanguageKeys.h"
 #include "lang/LanguageStr.h"
 
 namespace {
@@ -35,6 +36,16 @@ class LanguageFileTest : public ::testing::Test {
 
 QByteArray Utf8Bom(const QString& text) {
   return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+// A language file with every key of the program: a text of its own for key, "-" for the rest.
+QByteArray FullFile(const char* key, const QString& text) {
+  QString lines;
+  for (const char* k : kLanguageKeys) {
+    lines += QLatin1String(k) + u'=' + (qstrcmp(k, key) == 0 ? text : QStringLiteral("-")) +
+             QStringLiteral("\r\n");
+  }
+  return Utf8Bom(lines);
 }
 
 }  // namespace
@@ -99,11 +110,34 @@ TEST_F(LanguageFileTest, FileNameMatchesWithoutRegardToCase) {
   EXPECT_EQ(LangText("APP_Close"), QString::fromUtf8("Schließen"));
 
   SetLanguageFolder(FDir.path());
-  Write("Language.ITA", Utf8Bom("APP_Close=Chiudi\r\n"));
+  Write("Language.ITA", FullFile("APP_Close", "Chiudi"));
   EXPECT_TRUE(LoadLanguage("ita"));
   EXPECT_EQ(LangText("APP_Close"), "Chiudi");
   EXPECT_FALSE(LoadLanguage("ESP"));  // no file: the texts stay
   EXPECT_EQ(LangText("APP_Close"), "Chiudi");
+}
+
+// Empty, binary, or holding hardly any of the program's keys: every caption would be empty.
+TEST_F(LanguageFileTest, DamagedFileIsRefusedAndEnglishStandsIn) {
+  SetLanguageFolder(FDir.path());
+  Write("Language.ENU", FullFile("APP_Close", "Close"));
+  for (const QByteArray& bytes :
+       {QByteArray(), QByteArray("\x7F" "ELF\x02\x01\0\0=\xFF\xFE\n", 13),
+        Utf8Bom("APP_Close=Fermer\r\n")}) {
+    Write("Language.FRA", bytes);
+    QString error;
+    bool damaged = false;
+    EXPECT_FALSE(LoadLanguage("FRA", &error, &damaged));
+    EXPECT_TRUE(damaged);
+    EXPECT_TRUE(error.contains("Language.FRA")) << error.toStdString();
+    EXPECT_EQ(LangText("APP_Close"), "Close");
+  }
+  // English itself damaged: the texts stay as they were.
+  Write("Language.ENU", QByteArray());
+  bool damaged = false;
+  EXPECT_FALSE(LoadLanguage("ENU", nullptr, &damaged));
+  EXPECT_TRUE(damaged);
+  EXPECT_EQ(LangText("APP_Close"), "Close");
 }
 
 TEST(LanguageText, FormatFillsTheNumber) {

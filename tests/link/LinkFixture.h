@@ -42,7 +42,13 @@ class LinkTest : public ::testing::Test {
     FSim.reset();
   }
 
-  static bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  // Long enough for a command's whole time-out and its caller's own wait, a few times over:
+  // a loaded machine slows the thread, the simulator and the test alike. Met conditions end
+  // the wait at once.
+  static constexpr int kWaitMs =
+      4 * (TBaseDeviceCmd::kDefaultTimeOutLen + kCommTimings.CallerExtraWait);
+
+  static bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) {

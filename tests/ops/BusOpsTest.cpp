@@ -156,6 +156,8 @@ TEST_P(BusOpsTest, AStopSurvivesTwoLostAcknowledgementsAndStopsKeepingRecordsEve
     FSim->SetTraceRate(20);
     StartTrace(*FLink);
     WaitForRecords(1);
+    // No record cuts an acknowledgement wait short: each lost one costs its full wait.
+    FSim->SetTraceRate(0);
     FSim->DropAcks(lost);
     const TTraceStop stop = StopTrace(*FLink);
     EXPECT_EQ(stop.Acknowledged, lost == 2);

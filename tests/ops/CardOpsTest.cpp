@@ -3,11 +3,13 @@
 #include <functional>
 
 #include "StationFixture.h"
+#include "common/Errors.h"
 #include "device/Device_VKD27S.h"
 #include "ops/CardBackup.h"
 #include "ops/CardNoCheck.h"
 #include "ops/CardOps.h"
 #include "ops/DeviceOpError.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -443,6 +445,28 @@ TEST(CardBackup, KeepsTheNewestTwentyWithSafeNames) {
   EXPECT_TRUE(kept.contains(QFileInfo(made.last()).fileName()));
   EXPECT_EQ(QFileInfo(made.last()).absolutePath(), QDir(dir.path()).absolutePath());
   EXPECT_TRUE(made.last().endsWith("-___VKD_27_S.acd")) << made.last().toStdString();
+}
+
+// The backup guards an erase: one cut short by a full disk must fail and leave no file that
+// looks like a backup.
+TEST(CardBackup, BackupThatCannotBeWrittenWholeFailsAndLeavesNoFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TCardStore store;
+  store.Cards = MakeCards(40);
+  store.MCard_Add = store.MCard_Del = "00000000";
+  const auto save = [&] {
+    try {
+      SaveCardBackup(dir.path(), "VKD27S", store);
+      return true;
+    } catch (const EVkdError&) {
+      return false;
+    }
+  };
+  EXPECT_EQ(RunUnderFileSizeLimit(100, save), 1);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(RunUnderFileSizeLimit(RLIM_INFINITY, save), 0);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 }  // namespace

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFile{"AddressNotANumber", "x,101,Smith\r\n",
                                "Line 1: Wrong format digits!"},
                       TBadFile{"ColumnNamedTwice", "Name,Address,User Name\r\nSmith,1,Jones\r\n",
-                               "The head line names the column \"User Name\" twice."}),
+                               "The head line names the column \"User Name\" twice."},
+                      // A column that cannot be placed would be dropped with its values.
+                      TBadFile{"UnknownColumn", "Address;Floor;Name;Lift\r\n1;3;Smith;B\r\n",
+                               "The head line names a column the room table does not have: "
+                               "Floor, Lift"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RoomOrder, RoomNumbersSortNaturallyWithEmptyLast) {

@@ -137,10 +137,11 @@ TEST_P(StationReturnTest, BackBeforeARoomTableEntryTheEntryKeepsItsLayout) {
 }
 
 // Writes of several frames through the link that checks a returning station, with the
-// station away after the second step: back as itself, or as another.
+// station away after the first exchanges: back as itself, or as another.
 struct TSwapCase {
   const char* Name;
   std::function<void(IDeviceLink&, TOpProgress&)> Run;
+  int AwayAt;  // the progress position after the first exchanges
   // The station holds what was written.
   std::function<bool(const TSimStation&)> Holds;
   // The station holds what a station in factory state holds of it.
@@ -168,6 +169,7 @@ std::vector<TSwapCase> SwapCases(quint8 version) {
          }
          SendNameListEntries(link, entries, progress);
        },
+       2,
        [version](const TSimStation& s) {
          return s.RoomTable.size() == kRows.size() &&
                 s.RoomTable.at(3) == BuildRoomEntry(kRows[2], version, false);
@@ -179,6 +181,7 @@ std::vector<TSwapCase> SwapCases(quint8 version) {
        [](IDeviceLink& link, TOpProgress& progress) {
          RestoreCardList(link, TwoCards(), QString(), QStringLiteral("VKD27S"), progress);
        },
+       3,
        [](const TSimStation& s) { return s.Cards.size() == 2 && s.Cards[1].CardNo == 12000002; },
        [](const TSimStation& s, const TSimStation& fresh) {
          return s.Cards.size() == fresh.Cards.size();
@@ -193,7 +196,7 @@ TEST_P(StationReturnTest, AStationBackMidWriteIsTheOneWrittenOrTheWritesStop) {
       const TSimStation fresh = FSim->AnotherStation();
       bool away = false;
       TOpProgress progress([&](const TProgressState& state) {
-        if (state.Position == 2 && !std::exchange(away, true)) {
+        if (state.Position == c.AwayAt && !std::exchange(away, true)) {
           FSim->Vanish();
           const auto end = std::chrono::steady_clock::now() + 5s;
           while (FThread->DeviceLinked() && std::chrono::steady_clock::now() < end) {
@@ -209,6 +212,7 @@ TEST_P(StationReturnTest, AStationBackMidWriteIsTheOneWrittenOrTheWritesStop) {
           });
         }
       });
+      progress.Start(100);
       std::string key;
       QString message;
       try {
@@ -218,8 +222,10 @@ TEST_P(StationReturnTest, AStationBackMidWriteIsTheOneWrittenOrTheWritesStop) {
         key = error.Key().toStdString();
         message = error.Message();
       }
-      FBack.join();
-      ASSERT_TRUE(away);
+      if (FBack.joinable()) {
+        FBack.join();
+      }
+      ASSERT_TRUE(away) << key << " " << message.toStdString();
       if (other) {
         EXPECT_EQ(key, "APP_OtherStationAnswered");
         // Both stations by the serial digits their identity replies carry.

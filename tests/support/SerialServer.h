@@ -106,7 +106,11 @@ class TSer2Net {
     f.write(QStringLiteral("%YAML 1.1\n---\n"
                            "connection: &station\n"
                            "  accepter: %1\n"
-                           "  connector: serialdev,%2,9615n81,local\n")
+                           "  connector: serialdev,%2,9615n81,local\n"
+                           // Forwards each byte as it comes rather than gathering them
+                           // for up to 20 ms, which would add to every exchange.
+                           "  options:\n"
+                           "    chardelay: false\n")
                 .arg(accepter.arg(FPort), FDevice)
                 .toUtf8());
     f.close();

@@ -14,6 +14,7 @@
 
 #include "DoorStationSim.h"
 #include "device/Device_VKD27S.h"
+#include "support/FileSizeLimit.h"
 #include "support/SimHarness.h"
 
 namespace {
@@ -43,8 +44,9 @@ class CardCommandsTest : public testing::Test {
   // The automatic backups go below the test's folder.
   QString DataHome() const { return FDir.filePath(QStringLiteral("data")); }
 
-  CtlRun Run(const QStringList& args) {
+  CtlRun Run(const QStringList& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
     QProcess process;
+    SetFileSizeLimit(process, fileSizeLimit);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
     process.setProcessEnvironment(env);
@@ -99,7 +101,7 @@ TEST_F(CardCommandsTest, BackupThenRestoreBringsTheCardsBackAndKeepsAnAutomaticB
   const CtlRun restore = Run({"cards", "restore", file, "--yes"});
   ASSERT_EQ(restore.Status, 0) << restore.Err.toStdString();
   EXPECT_EQ(StationCards(), QStringList({"10000001/1", "10000002/32", "10000003/0"}));
-  // <data>/<program>/CardBackups/cards-...-VKD27S.acd, named in the output.
+  // <data>/vkd27-config/CardBackups/cards-...-VKD27S.acd, named in the output.
   const qsizetype at = restore.Out.indexOf(DataHome());
   ASSERT_GE(at, 0) << restore.Out.toStdString();
   const QString named = restore.Out.mid(at).trimmed();
@@ -110,6 +112,32 @@ TEST_F(CardCommandsTest, BackupThenRestoreBringsTheCardsBackAndKeepsAnAutomaticB
   ASSERT_EQ(noBackup.Status, 0);
   EXPECT_FALSE(noBackup.Out.contains(DataHome()));
   EXPECT_EQ(QDir(QFileInfo(named).absolutePath()).entryList(QDir::Files).size(), 1);
+}
+
+// The erase waits for a backup written whole: cut short (a full disk), nothing is erased.
+TEST_F(CardCommandsTest, EraseWithoutAWholeBackupIsRefused) {
+  const QString file = FDir.filePath(QStringLiteral("two.acd"));
+  TDevice_VKD27S::SaveCardList(TCardList(), "00000000", "00000000", file);
+  for (const QStringList& args :
+       {QStringList{"cards", "restore", file, "--yes"}, QStringList{"cards", "clear", "--yes"}}) {
+    const CtlRun run = Run(args, 0);
+    EXPECT_EQ(run.Status, 1) << args.join(' ').toStdString() << "\n" << run.Out.toStdString();
+    EXPECT_TRUE(run.Err.contains("were not erased")) << run.Err.toStdString();
+    EXPECT_EQ(StationCards(), QStringList({"10000001/1", "10000002/32", "10000003/0"}));
+  }
+}
+
+// clear destroys the same cards as restore: the same backup first, named in the output.
+TEST_F(CardCommandsTest, ClearKeepsTheCardsInTheSharedBackupFolder) {
+  const CtlRun run = Run({"cards", "clear", "--yes"});
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  EXPECT_TRUE(StationCards().isEmpty());
+  const QString folder = DataHome() + QStringLiteral("/vkd27-config/CardBackups");
+  const QStringList backups = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_TRUE(run.Out.contains(folder + "/" + backups[0])) << run.Out.toStdString();
+  QString add, del;
+  EXPECT_EQ(TDevice_VKD27S::LoadCardList(folder + "/" + backups[0], add, del).Count(), 3);
 }
 
 TEST_F(CardCommandsTest, RefusedRestoreNamesTheAutomaticBackup) {

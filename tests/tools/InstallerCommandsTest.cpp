@@ -147,8 +147,9 @@ TEST_P(VerifyTest, DownloadVerifyReadsBackEverythingWritten) {
   FSim->ClearHistory();
 
   const CtlRun run = Run(QStringList{"download", file, "--verify"} + GetParam().Flags);
-  // Each part is read back once, the room table entry by entry.
-  EXPECT_EQ(FramesReceived(0x31), 1);
+  // Each part is read back once, the room table entry by entry; the identity is read once
+  // before the writes, to tell a station that returns in their middle.
+  EXPECT_EQ(FramesReceived(0x31), 2);
   EXPECT_EQ(FramesReceived(0x36), 2 + 4);
   if (GetParam().Difference.isEmpty()) {
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallerCommandsTest, DownloadVerifySaysTheValuesWereWrittenWhenTheReadBackFails) {
   StartSim();
   const QString file = EditedFile(Uploaded(), FDir.filePath(QStringLiteral("edited.ddx")), 45);
-  FSim->HoldFaultsUntil(0x31);
+  FSim->HoldFaultsUntil(0x36);  // the first tag read back
   FSim->SpoilReplies(1, TReplyFault::Truncated);
 
   const CtlRun run = Run({"--json", "download", file, "--verify"});

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -119,18 +120,29 @@ TEST_F(ReportCommandTest, FollowsTheLanguageAndRefusesWhatItCannotRead) {
   EXPECT_EQ(RunCtl({"report", FFile}).Status, 2);
 }
 
-// Installed, the programs lie in bin/ and their files in share/vkd27-config.
-TEST_F(ReportCommandTest, InstalledToolFindsItsLanguageFilesInTheSharedDataFolder) {
-  const QDir root(FDir.filePath(QStringLiteral("usr")));
-  ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
-  ASSERT_TRUE(root.mkpath(QStringLiteral("share/vkd27-config")));
+// Installed, the programs lie in bin/ and their files in share/vkd27-config: a copy of the
+// tool laid out so, with the shipped language files of codes and the files given.
+QString InstallTool(const QDir& root, const QStringList& codes,
+                    const QList<std::pair<QString, QByteArray>>& files = {}) {
+  EXPECT_TRUE(root.mkpath(QStringLiteral("bin")));
+  EXPECT_TRUE(root.mkpath(QStringLiteral("share/vkd27-config")));
   const QString tool = root.filePath(QStringLiteral("bin/vkd27ctl"));
-  ASSERT_TRUE(QFile::copy(CtlProgram(), tool));
-  for (const char* code : {"ENU", "DEU"}) {
-    const QString name = QStringLiteral("Language.") + QLatin1String(code);
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + u'/' + name,
+  EXPECT_TRUE(QFile::copy(CtlProgram(), tool));
+  for (const QString& code : codes) {
+    const QString name = QStringLiteral("Language.") + code;
+    EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + u'/' + name,
                             root.filePath(QStringLiteral("share/vkd27-config/") + name)));
   }
+  for (const auto& [name, bytes] : files) {
+    QFile file(root.filePath(QStringLiteral("share/vkd27-config/") + name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  return tool;
+}
+
+TEST_F(ReportCommandTest, InstalledToolFindsItsLanguageFilesInTheSharedDataFolder) {
+  const QString tool = InstallTool(QDir(FDir.filePath("usr")), {"ENU", "DEU"});
   const QString pdf = FDir.filePath(QStringLiteral("bericht.pdf"));
   QProcess process;
   process.start(tool, {"report", FFile, "-o", pdf, "--language", "DEU"});
@@ -139,6 +151,22 @@ TEST_F(ReportCommandTest, InstalledToolFindsItsLanguageFilesInTheSharedDataFolde
   const QString text = PdfText(pdf);
   for (const QString& label : ReportLabels(QStringLiteral("DEU"))) {
     EXPECT_TRUE(text.contains(label)) << label.toStdString();
+  }
+}
+
+// An empty or binary language file would give a report without captions.
+TEST_F(ReportCommandTest, DamagedLanguageFileFailsTheReport) {
+  const QString tool = InstallTool(QDir(FDir.filePath("usr")), {"ENU"},
+                                   {{"Language.FRA", QByteArray()},
+                                    {"Language.ITA", QByteArray("\x7F" "ELF\0\x02=\xFF", 8)}});
+  const QString pdf = FDir.filePath(QStringLiteral("rapport.pdf"));
+  for (const char* code : {"FRA", "ITA"}) {
+    QProcess process;
+    process.start(tool, {"report", FFile, "-o", pdf, "--language", code});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1) << code;
+    EXPECT_TRUE(process.readAllStandardError().contains("Language." + QByteArray(code)));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
   }
 }
 

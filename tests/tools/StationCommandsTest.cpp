@@ -105,11 +105,13 @@ TEST_F(StationCommandsTest, DownloadWritesInOrderWhatTheFlagsLeave) {
     QStringList Flags;
     QStringList Writes;
   };
+  // The identity is read before the first exchange, to tell a station that returns in the
+  // middle of the writes from the one they began with.
   const QStringList roomTable{"35", "33/3", "33/3"};
   const Case cases[] = {
-      {{}, QStringList{"30", "33/0", "33/1"} + roomTable},
-      {{"--advanced"}, QStringList{"39", "30", "40", "33/0", "33/1"} + roomTable},
-      {{"--no-params", "--no-tags"}, roomTable},
+      {{}, QStringList{"31", "30", "33/0", "33/1"} + roomTable},
+      {{"--advanced"}, QStringList{"31", "39", "30", "40", "33/0", "33/1"} + roomTable},
+      {{"--no-params", "--no-tags"}, QStringList{"31"} + roomTable},
       {{"--no-params", "--no-tags", "--no-room-table"}, {}},
   };
   for (const Case& c : cases) {

@@ -319,11 +319,15 @@ TEST_F(AccessFileTest, DownloadReplacesTheStationCardsAfterABackup) {
   });
   FillGrid(15000000, 31);
   Run([&] { FPage->Btn_DownloadFileClick(); });
-  EXPECT_EQ(BoxTexts(TKind::Info), QStringList{"Download success!"});
   EXPECT_EQ(StationCards().size(), 31);
   EXPECT_EQ(StationCards().first(), QStringLiteral("15000000"));
   EXPECT_EQ(Frames(0xC4).size(), 3u);
   ASSERT_EQ(Backups().size(), 1);
+  // The success names the backup.
+  const QStringList infos = BoxTexts(TKind::Info);
+  ASSERT_EQ(infos.size(), 1);
+  EXPECT_TRUE(infos[0].startsWith("Download success!\n")) << infos[0].toStdString();
+  EXPECT_TRUE(infos[0].contains(Backups().first())) << infos[0].toStdString();
   QString add;
   QString del;
   const TCardList backup =

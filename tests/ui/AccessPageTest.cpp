@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "WorkFrameFixture.h"
 #include "common/PackedDecimal.h"
@@ -78,11 +80,9 @@ class AccessPageTest : public CardFrameTest {
       return 0;
     });
   }
-  QStringList Backups() const {
-    return QDir(FData.path()).entryList({"cards-*.acd"}, QDir::Files) +
-           QDir(FData.path() + "/" + QCoreApplication::applicationName() + "/CardBackups")
-               .entryList(QDir::Files);
-  }
+  QStringList Backups() const { return QDir(BackupFolder()).entryList(QDir::Files); }
+  // The folder vkd27ctl uses too, whatever the program's name.
+  QString BackupFolder() const { return FData.path() + "/vkd27-config/CardBackups"; }
   QString WriteCardFile(int count) const {
     const QString file = FFolder.filePath(QStringLiteral("restore.acd"));
     TDevice_VKD27S::SaveCardList(MakeCards(count), "11111111", "22222222", file);
@@ -98,7 +98,8 @@ TEST_F(AccessPageTest, DeviceSubPageShowsItsButtonsDescriptionsAndNote) {
       {"Btn_DeleteAccess", "Delete Card"},
       {"Btn_SettingManangerCard", "Setup Master Card"},
       {"Btn_ViewCard", "View Card"},
-      {"Btn_ClearCard", "Clear Card"}};
+      {"Btn_ClearCard", "Clear Card"},
+      {"Btn_RestoreBackup", "Restore Backup"}};
   for (const auto& [name, caption] : rows) {
     EXPECT_EQ(Find<QPushButton>(name)->text(), caption) << name;
   }
@@ -159,6 +160,54 @@ TEST_F(AccessPageTest, RefusedRestoreFrameShowsTheCodeAndNamesTheAutomaticBackup
   EXPECT_EQ(Find<QProgressBar>("ProgressBar")->maximum(), 6);
   EXPECT_TRUE(BoxTexts(TKind::Info).isEmpty());
   ExpectCleanedUp();
+}
+
+// Clear Card destroys the same cards a restore does: they are kept in a backup first, which
+// the success message names and Restore Backup proposes.
+TEST_F(AccessPageTest, ClearCardKeepsTheCardsInABackupThatRestoreBackupProposes) {
+  Run([&] { FFrame->Btn_ClearCardClick(); });
+  EXPECT_TRUE(StationCards().isEmpty());
+  const QStringList backups = Backups();
+  ASSERT_EQ(backups.size(), 1);
+  const QString backup = BackupFolder() + "/" + backups[0];
+  QString add, del;
+  EXPECT_EQ(TDevice_VKD27S::LoadCardList(backup, add, del).Count(), 5);
+  EXPECT_EQ(add, "12345678");
+  const QStringList infos = BoxTexts(TKind::Info);
+  ASSERT_EQ(infos.size(), 1);
+  EXPECT_TRUE(infos[0].contains(backup)) << infos[0].toStdString();
+
+  FBoxes.FileNames = {backup};
+  OnNextDialog<TCardViewForm>([](TCardViewForm* d) { d->Btn_OK()->click(); });
+  Run([&] { FFrame->Btn_RestoreBackupClick(); });
+  EXPECT_EQ(FBoxes.Shown.last().Kind, TKind::Info);
+  const auto opened = std::find_if(FBoxes.Shown.begin(), FBoxes.Shown.end(),
+                                   [](const auto& b) { return b.Kind == TKind::OpenFile; });
+  ASSERT_NE(opened, FBoxes.Shown.end());
+  EXPECT_EQ(opened->Text, backup) << "the newest backup is proposed";
+  EXPECT_EQ(StationCards().size(), 5);
+  ExpectCleanedUp();
+}
+
+// A backup that cannot be written whole must stop the erase it guards.
+TEST_F(AccessPageTest, EraseWithoutAProvenBackupIsRefusedAndTheCardsStay) {
+  // A file where the backup folder should be: the backup cannot be written.
+  ASSERT_TRUE(QDir().mkpath(FData.path() + "/vkd27-config"));
+  QFile blocker(BackupFolder());
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Run([&] { FFrame->Btn_ClearCardClick(); });
+  FBoxes.FileNames = {WriteCardFile(3)};
+  OnNextDialog<TCardViewForm>([](TCardViewForm* d) { d->Btn_OK()->click(); });
+  Run([&] { FFrame->Btn_RestoreAccessClick(); });
+  const QStringList errors = BoxTexts(TKind::Error);
+  ASSERT_EQ(errors.size(), 2);
+  for (const QString& error : errors) {
+    EXPECT_TRUE(error.startsWith("The station's cards were not erased")) << error.toStdString();
+  }
+  EXPECT_TRUE(Frames(0xC2).empty());
+  EXPECT_EQ(StationCards().size(), 5);
+  EXPECT_TRUE(BoxTexts(TKind::Info).isEmpty());
 }
 
 TEST_F(AccessPageTest, CancelledCardViewDuringRestoreSendsNothing) {

@@ -5,7 +5,9 @@
 
 #include "WorkFrameFixture.h"
 #include "device/Device_VKD27S.h"
+#include "lang/LanguageStr.h"
 #include "gui/ApplicationTitle.h"
+#include "lang/LanguageStr.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(DeviceFileTest, SaveThenOpenGivesBackEveryValue) {
   FBoxes.FileNames = {file};
   FFrame->SaveAs();
   EXPECT_FALSE(FFrame->DataChanged());
-  EXPECT_EQ(FForm->windowTitle(), MakeApplicationTitle(file));
+  EXPECT_EQ(FForm->windowTitle(), MakeApplicationTitle(file) + QStringLiteral("[*]"));
 
   FFrame->NewDevice();
   ASSERT_NE(PageValues(), saved);
@@ -87,6 +89,31 @@ TEST_F(DeviceFileTest, NamelessGridRowsAreNeitherSavedNorDropped) {
   ASSERT_EQ(FFrame->Device().NameList().size(), 2u);
   EXPECT_EQ(FFrame->Device().NameList()[1]->OwnerName(), QStringLiteral("Jones"));
   EXPECT_EQ(GridRows().size(), 3);
+}
+
+// Save As over an existing file asks first; No leaves the file and the title as they were.
+TEST_F(DeviceFileTest, SaveAsAsksBeforeReplacingAFile) {
+  const QString file = DeviceFile("existing.ddx");
+  for (const TConfirmResult answer : {TConfirmResult::No, TConfirmResult::Yes}) {
+    {
+      QFile old(file);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    Find<QSpinBox>("Edit_TalkTime")->setValue(answer == TConfirmResult::Yes ? 123 : 124);
+    FBoxes.Shown.clear();
+    FBoxes.FileNames = {file};
+    FBoxes.Answers = {answer};
+    Run([&] { FFrame->SaveAs(); });
+
+    const QStringList asked = BoxTexts(TKind::YesNo);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(file)) << asked[0].toStdString();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll() == "old", answer == TConfirmResult::No);
+    EXPECT_EQ(FFrame->DataChanged(), answer == TConfirmResult::No);
+  }
 }
 
 // The question before New, Open and closing: No drops the changes, Yes saves them, and a

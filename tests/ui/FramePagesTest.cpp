@@ -1,6 +1,9 @@
 #include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include "WorkFrameFixture.h"
 #include "device/Device_VKD27S.h"
@@ -33,15 +36,100 @@ TEST_F(WorkFrameTest, EmptyListsKeepTheDeviceValueOnDownload) {
   });
 }
 
-// A value the station would shift every later field with is refused before anything is sent.
-TEST_F(WorkFrameTest, AdvancedDownloadRefusesAWrongWidth) {
-  Find<QLineEdit>("Edit_UnlockCode1")->setText(QStringLiteral("12345"));
-  Run([&] { FFrame->Btn_AdvParameterDownloadClick(); });
+// An entry the station would not take stops the download before anything is sent: the
+// message names the field and what is wrong, the field's page and tab are shown with the
+// focus in it, and the user's text stays there to be mended.
+struct TEntryCase {
+  const char* Editor;
+  const char* Typed;
+  const char* Message;
+  int Tab;  // the Advance page's inner tab, or -1 on the Parameter page
+};
 
-  EXPECT_EQ(BoxTexts(TKind::Error),
-            QStringList{QStringLiteral("Unlock Code 1 must be 4 characters!")});
+void PrintTo(const TEntryCase& c, std::ostream* os) {
+  *os << c.Editor << "=" << c.Typed;
+}
+
+class EntryCheckTest : public WorkFrameTest, public ::testing::WithParamInterface<TEntryCase> {};
+
+TEST_P(EntryCheckTest, RefusedEntryIsShownAndKept) {
+  const TEntryCase& c = GetParam();
+  FForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+  const bool advance = c.Tab >= 0;
+  // Good values everywhere else: only the one typed below is wrong.
+  Find<QLineEdit>("Edit_UnlockCode1")->setText(QStringLiteral("1234"));
+  Find<QLineEdit>("Edit_UnlockCode2")->setText(QStringLiteral("5678"));
+  Find<QLineEdit>("Edit_InputMode")->setText(QStringLiteral("00000000"));
+  FFrame->WorkPage()->setCurrentIndex(0);
+  if (advance) {
+    Find<QTabWidget>("AdvOfficePager1")->setCurrentIndex(1 - c.Tab);
+  }
+  auto* editor = Find(c.Editor);
+  QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+  if (line == nullptr) {
+    line = editor->findChild<QLineEdit*>();
+  }
+  line->selectAll();
+  QTest::keyClicks(line, QLatin1String(c.Typed));
+  Run([&] {
+    Find<QPushButton>(advance ? "Btn_AdvParameterDownload" : "Btn_ParameterDownload")->click();
+  });
+
+  EXPECT_EQ(BoxTexts(TKind::Error), QStringList{QString::fromUtf8(c.Message)});
+  EXPECT_EQ(line->text(), QLatin1String(c.Typed));
+  EXPECT_EQ(FFrame->WorkPage()->currentIndex(), advance ? 2 : 1);
+  if (advance) {
+    EXPECT_EQ(Find<QTabWidget>("AdvOfficePager1")->currentIndex(), c.Tab);
+  }
+  EXPECT_TRUE(editor->hasFocus() || line->hasFocus());
+  EXPECT_TRUE(Frames(0x30).empty());
   EXPECT_TRUE(Frames(0x40).empty());
-  ExpectCleanedUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EntryCheckTest,
+    ::testing::Values(TEntryCase{"Edit_UnlockTime", "999",
+                                 "Unlock Timing: \"999\" is not a whole number from 1 to 99.", -1},
+                      TEntryCase{"Edit_MonTime", "0",
+                                 "Monitor Timing: \"0\" is not a whole number from 6 to 600.", -1},
+                      TEntryCase{"Edit_ToneVolume", "16",
+                                 "Tone Volume: \"16\" is not a whole number from 1 to 15.", 0},
+                      TEntryCase{"Edit_UnlockCode1", "12a9",
+                                 "Unlock Code 1: \"12a9\" must be exactly 4 digits (0 to 9).", 1},
+                      TEntryCase{"Edit_UnlockCode2", "12345",
+                                 "Unlock Code 2: \"12345\" must be exactly 4 digits (0 to 9).", 1},
+                      TEntryCase{"Edit_InputMode", "9Z123456",
+                                 "Input Mode: \"9Z123456\" must be exactly 8 digits (0 to 9).", 1}),
+    [](const auto& info) { return std::string(info.param.Editor); });
+
+// While the station is talked to, the controls that cannot be used look so; afterwards they
+// are as before.
+TEST_F(WorkFrameTest, ControlsAreDisabledWhileTheStationIsTalkedTo) {
+  auto* monTime = Find("Edit_MonTime");
+  auto* menu = FForm->menuBar();
+  bool seenBusy = false;
+  bool usableWhileBusy = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (ExchangeRunning()) {
+      seenBusy = true;
+      usableWhileBusy = usableWhileBusy || monTime->isEnabled() || menu->isEnabled() ||
+                        Find("Btn_Upload")->isEnabled();
+    }
+  });
+  ASSERT_TRUE(WaitFor([&] { return Find("Btn_Upload")->isEnabled(); }));
+  watch.start(1);
+  FFrame->Btn_UploadClick();
+  watch.stop();
+  ASSERT_EQ(BoxTexts(TKind::Info), QStringList{QStringLiteral("Upload success!")});
+  ASSERT_TRUE(FForm->DeviceLinked());
+
+  EXPECT_TRUE(seenBusy);
+  EXPECT_FALSE(usableWhileBusy);
+  EXPECT_TRUE(monTime->isEnabled());
+  EXPECT_TRUE(menu->isEnabled());
+  EXPECT_TRUE(Find("Btn_Upload")->isEnabled());
 }
 
 TEST_F(WorkFrameTest, UploadButtonOnlyOnThePagesItFills) {
@@ -77,7 +165,8 @@ TEST_F(WorkFrameTest, LanguageSwitchKeepsChoicesAndRedrawsIdentity) {
 
   EXPECT_EQ(FForm->windowTitle(),
             QStringLiteral("VKD27-Config - ") +
-                ShippedText(QStringLiteral("DEU"), QStringLiteral("APP_UnNamed")));
+                ShippedText(QStringLiteral("DEU"), QStringLiteral("APP_UnNamed")) +
+                QStringLiteral("[*]"));
   EXPECT_EQ(Index("CB_MonUnlock"), 3);
   EXPECT_EQ(Find<QComboBox>("CB_MonUnlock")->currentText(),
             ShippedText(QStringLiteral("DEU"), QStringLiteral("Label_EnableAndCloseIn5s")));

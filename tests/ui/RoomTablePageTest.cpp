@@ -53,7 +53,7 @@ TEST_F(RoomTablePageTest, ButtonsAddEditAndDeleteRows) {
   Click("Btn_SortByName");
   EXPECT_EQ(Names(), (QStringList{"Adams", "Brown", "Jones"}));
   EXPECT_TRUE(BoxTexts(TKind::Error).isEmpty());
-  EXPECT_FALSE(FFrame->DataChanged());  // grid edits are not editor changes
+  EXPECT_TRUE(FFrame->DataChanged());  // the room table is saved with the device
 }
 
 // A value the grid's field refuses is not taken, and the user is told why.
@@ -69,15 +69,22 @@ TEST_F(RoomTablePageTest, RefusedCellValueIsReported) {
   EXPECT_TRUE(RoomTable()->FieldByName(QStringLiteral("RoomAddr"))->IsNull());
 }
 
-// Text typed into a number box outside its range never reaches the device object.
+// Text typed into a number box outside its range never reaches the device object or the
+// station; text that is no number at all leaves the box's value.
 TEST_F(RoomTablePageTest, OutOfRangeTypingKeepsTheBoxValue) {
   auto* monTime = Find<QSpinBox>("Edit_MonTime");
   monTime->setValue(40);
-  for (const char* typed : {"5", "700", "abc"}) {
+  const int before = FFrame->Device().MonTime();
+  for (const char* typed : {"5", "700"}) {
     monTime->findChild<QLineEdit*>()->setText(QLatin1String(typed));
-    FFrame->Btn_ParameterDownloadClick();
-    EXPECT_EQ(FFrame->Device().MonTime(), 40) << typed;
+    Run([&] { FFrame->Btn_ParameterDownloadClick(); });
+    EXPECT_EQ(FFrame->Device().MonTime(), before) << typed;
+    EXPECT_TRUE(Frames(0x30).empty()) << typed;
   }
+  monTime->setValue(40);
+  monTime->findChild<QLineEdit*>()->setText(QStringLiteral("abc"));
+  Run([&] { FFrame->Btn_ParameterDownloadClick(); });
+  EXPECT_EQ(FFrame->Device().MonTime(), 40);
 }
 
 // Texts with characters a version "0" station's code page lacks: the user is asked first,

@@ -14,6 +14,7 @@
 #include "CtlProgress.h"
 #include "CtlStation.h"
 #include "Differences.h"
+#include "common/BoundedFile.h"
 #include "device/Device_VKD27S.h"
 #include "ops/AccessOps.h"
 #include "ops/ArgsError.h"
@@ -222,8 +223,17 @@ int Delete(TCardsRun& run) {
 
 int Clear(TCardsRun& run) {
   CheckAccessSupport(run.Station);
+  QString backup;
+  if (!run.Options.Flags.contains(kNoBackup)) {
+    TCtlProgress progress(run.Err, QStringLiteral("cards clear"));
+    backup = BackUpStationCards(run.Station, CardBackupFolder(), run.Model, progress.Progress());
+    progress.Done();
+  }
   ClearDeviceCards(run.Station);
   run.Out << "erased every user card\n";
+  if (!backup.isEmpty()) {
+    run.Out << "the station's previous cards are in " << backup << '\n';
+  }
   return kCtlOk;
 }
 
@@ -325,9 +335,11 @@ bool CheckCardsArguments(const TCtlOptions& options, QTextStream& err) {
 int RunCardsCommand(TCtlLink& link, const TCtlOptions& options, QTextStream& out,
                     QTextStream& err) {
   const QString sub = options.Args.at(0);
-  if (sub == QLatin1String("restore") && !QFileInfo(options.Args.at(1)).isFile()) {
-    err << "vkd27ctl: no such file: " << options.Args.at(1) << '\n';
-    return kCtlFailure;
+  if (sub == QLatin1String("restore")) {
+    if (const QString problem = InputFileProblem(options.Args.at(1)); !problem.isEmpty()) {
+      err << "vkd27ctl: " << problem << ": " << options.Args.at(1) << '\n';
+      return kCtlFailure;
+    }
   }
   int status = kCtlOk;
   if (sub == QLatin1String("restore")) {

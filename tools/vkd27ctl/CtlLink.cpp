@@ -1,8 +1,11 @@
 #include "CtlLink.h"
 
-#include <QSaveFile>
 #include <condition_variable>
 #include <mutex>
+
+#include "common/WholeFile.h"
+#include "link/SerialPortName.h"
+#include "link/TcpConnector.h"
 
 // Collects the model reply the thread announces, on the thread itself.
 class TCtlLink::TModelWaiter {
@@ -43,7 +46,11 @@ TCtlLink::~TCtlLink() {
 }
 
 bool TCtlLink::WaitForPort(int ms, QString* reason) {
-  const QDeadlineTimer deadline(ms);
+  // A serial server's connection may take up to the connector's own limit, which then says
+  // why it failed.
+  const QDeadlineTimer deadline(IsNetworkPortName(FThread->PortName())
+                                    ? qMax(ms, TTcpConnector::kConnectTimeoutMs + 1000)
+                                    : ms);
   while (!FThread->Connected()) {
     const QString error = FThread->PortErrorText();
     if (!error.isEmpty() || deadline.hasExpired()) {
@@ -70,19 +77,17 @@ bool TCtlLink::WriteLog(const QString& file, QTextStream& err) {
 }
 
 bool WriteLogFile(const QString& file, const QStringList& lines, qint64 dropped, QTextStream& err) {
-  QSaveFile out(file);
-  if (out.open(QIODevice::WriteOnly)) {
-    for (const QString& line : lines) {
-      out.write(line.toLatin1());
-      out.write("\n");
-    }
-    if (out.commit()) {
-      if (dropped > 0) {
-        err << "vkd27ctl: the log lost its " << dropped << " oldest lines\n";
-      }
-      return true;
-    }
+  QByteArray text;
+  for (const QString& line : lines) {
+    text += line.toLatin1() + '\n';
   }
-  err << "vkd27ctl: cannot write the log to " << file << ": " << out.errorString() << '\n';
-  return false;
+  QString error;
+  if (!WriteWholeFile(file, text, error)) {
+    err << "vkd27ctl: " << error << '\n';
+    return false;
+  }
+  if (dropped > 0) {
+    err << "vkd27ctl: the log lost its " << dropped << " oldest lines\n";
+  }
+  return true;
 }

@@ -179,19 +179,23 @@ const QList<TCtlCommand>& CtlCommands() {
       {QStringLiteral("cards"),
        QStringLiteral(
            "cards list | backup -o FILE.acd | restore FILE.acd [--yes] [--no-backup] [--verify]\n"
-           "           | add CARDNO [--user-code NN] | delete CARDNO... | clear [--yes]\n"
-           "           | master [--add N] [--del N] | scan [--count N]"),
+           "           | add CARDNO [--user-code NN] | delete CARDNO...\n"
+           "           | clear [--yes] [--no-backup] | master [--add N] [--del N]\n"
+           "           | scan [--count N]"),
        QStringLiteral("The station's access cards. list: the count, both master cards and\n"
                       "every user card. backup: save them as a card list file. restore: erase\n"
-                      "the station's user cards and write those of a card list file; the\n"
-                      "station's cards are first saved to an automatic backup in the user's\n"
-                      "data folder (not with --no-backup). add, delete: single user cards\n"
-                      "(user code 00 to 32, default 00). clear: erase every user card.\n"
-                      "restore and clear ask on a terminal, else need --yes. master: print the\n"
-                      "master cards, or set the one for adding and/or deleting. scan: print\n"
-                      "each card held to the station's reader, until N were read or Ctrl+C.\n"
-                      "restore --verify reads the card store back and lists the cards the\n"
-                      "station does not hold as written (exit status 4)."),
+                      "the station's user cards and write those of a card list file. clear:\n"
+                      "erase every user card. Before restore and clear erase anything, the\n"
+                      "station's cards are saved to an automatic backup, read back and\n"
+                      "compared (not with --no-backup); nothing is erased when that fails.\n"
+                      "The backups are in ~/.local/share/vkd27-config/CardBackups, shared\n"
+                      "with the desktop program; the newest 20 are kept. restore and clear\n"
+                      "ask on a terminal, else need --yes. add, delete: single user cards\n"
+                      "(user code 00 to 32, default 00). master: print the master cards, or\n"
+                      "set the one for adding and/or deleting. scan: print each card held to\n"
+                      "the station's reader, until N were read or Ctrl+C. restore --verify\n"
+                      "reads the card store back and lists the cards the station does not\n"
+                      "hold as written (exit status 4)."),
        1,
        -1,
        {QStringLiteral("--yes"), QStringLiteral("--no-backup"), QStringLiteral("--verify")},

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "CtlLink.h"
+#include "common/BoundedFile.h"
 #include "common/Errors.h"
 #include "ops/CommThreadLink.h"
 #include "ops/DeviceOpError.h"
@@ -80,6 +81,11 @@ void PrintJson(QTextStream& out, const QJsonObject& object) {
 }
 
 bool LoadDeviceFile(const QString& file, TDevice_VKD27S& device, QTextStream& err) {
+  // The loader takes anything but a plain file for a missing one.
+  if (const QString problem = InputFileProblem(file); !problem.isEmpty()) {
+    err << "vkd27ctl: " << problem << ": " << file << '\n';
+    return false;
+  }
   try {
     if (!device.LoadFromFile(file)) {
       err << "vkd27ctl: no such file: " << file << '\n';

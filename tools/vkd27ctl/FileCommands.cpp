@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <optional>
 
+#include "common/BoundedFile.h"
 #include "common/Errors.h"
 #include "device/DeviceFile.h"
 #include "device/Device_VKD27S.h"
@@ -34,10 +35,10 @@ int ReportLoadError(const QString& file, const EVkdError& error, QTextStream& er
 }
 
 // Throws EFileError for a file that does not exist, which the program's readers would take
-// as "nothing to load".
+// as "nothing to load", or that is not a plain file.
 void RequireFile(const QString& file) {
-  if (!QFileInfo(file).isFile()) {
-    throw EFileError(QStringLiteral("No such file"));
+  if (const QString problem = InputFileProblem(file); !problem.isEmpty()) {
+    throw EFileError(problem.left(1).toUpper() + problem.mid(1));
   }
 }
 

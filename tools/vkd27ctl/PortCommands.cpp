@@ -62,7 +62,8 @@ void PrintFacts(const TSerialPortFacts& f, QTextStream& out) {
 // push its present user off (some servers hand the port to the newest connection).
 bool PrintServer(const QString& name, bool json, QJsonArray& array, QTextStream& out) {
   const TPortAddress a = ParsePortName(name);
-  const QString kind = a.Kind == EPortKind::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("raw");
+  const QString kind =
+      a.Kind == EPortKind::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("raw");
   if (json) {
     QJsonObject o{{QStringLiteral("device"), name.trimmed()},
                   {QStringLiteral("exists"), a.Valid},
@@ -80,8 +81,7 @@ bool PrintServer(const QString& name, bool json, QJsonArray& array, QTextStream&
     return false;
   }
   out << "  serial server: "
-      << (a.Kind == EPortKind::Rfc2217 ? "line settings over Telnet (RFC 2217)" : "raw TCP")
-      << '\n'
+      << (a.Kind == EPortKind::Rfc2217 ? "line settings over Telnet (RFC 2217)" : "raw TCP") << '\n'
       << "  host:          " << a.Host << '\n'
       << "  port:          " << a.Port << '\n';
   return true;

@@ -1,13 +1,12 @@
 #include "RoomCommands.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include "CtlOptions.h"
 #include "FileCommands.h"
+#include "common/BoundedFile.h"
 #include "common/Errors.h"
+#include "common/WholeFile.h"
 #include "device/Device_VKD27S.h"
 #include "device/RoomTableCsv.h"
 #include "device/XmlFileIo.h"
@@ -19,8 +18,8 @@ namespace {
 constexpr qint64 kMaxCsvSize = 1024 * 1024;
 
 bool LoadDevice(const QString& file, TDevice_VKD27S& device, QTextStream& err) {
-  if (!QFileInfo(file).isFile()) {
-    err << file << ": no such file" << Qt::endl;
+  if (const QString problem = InputFileProblem(file); !problem.isEmpty()) {
+    err << file << ": " << problem << Qt::endl;
     return false;
   }
   try {
@@ -37,11 +36,10 @@ int Export(const QString& file, const QString& outFile, QTextStream& out, QTextS
   if (!LoadDevice(file, device, err)) {
     return kCtlFailure;
   }
-  QSaveFile csv(outFile);
-  if (!csv.open(QIODevice::WriteOnly) ||
-      csv.write(WriteRoomTableCsv(device.NameList(), EnglishRoomCsvCaptions(), u',')) < 0 ||
-      !csv.commit()) {
-    err << outFile << ": " << csv.errorString() << Qt::endl;
+  QString error;
+  if (!WriteWholeFile(outFile, WriteRoomTableCsv(device.NameList(), EnglishRoomCsvCaptions(), u','),
+                      error)) {
+    err << error << Qt::endl;
     return kCtlFailure;
   }
   out << "Saved " << device.NameList().size() << " rows to " << outFile << Qt::endl;
@@ -50,17 +48,13 @@ int Export(const QString& file, const QString& outFile, QTextStream& out, QTextS
 
 int Import(const QString& file, const QString& outFile, const QString& baseFile, QTextStream& out,
            QTextStream& err) {
-  QFile csv(file);
-  if (!csv.open(QIODevice::ReadOnly)) {
-    err << file << ": " << csv.errorString() << Qt::endl;
+  QByteArray bytes;
+  QString error;
+  if (!ReadBoundedFile(file, kMaxCsvSize, bytes, error)) {
+    err << error << Qt::endl;
     return kCtlFailure;
   }
-  if (csv.size() > kMaxCsvSize) {
-    err << file << ": too big for a room table" << Qt::endl;
-    return kCtlFailure;
-  }
-  TRoomCsvImport read =
-      ReadRoomTableCsv(csv.readAll(), KnownRoomCsvCaptions(), EnglishRoomCsvCaptions());
+  TRoomCsvImport read = ReadRoomTableCsv(bytes, KnownRoomCsvCaptions(), EnglishRoomCsvCaptions());
   if (!read.Error.isEmpty()) {
     err << file << ": " << read.Error << Qt::endl;
     return kCtlFailure;

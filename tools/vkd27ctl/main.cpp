@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "ReportCommand.h"
 #include "RoomCommands.h"
 #include "StationCommands.h"
+#include "common/WholeFile.h"
 
 namespace {
 
@@ -72,8 +74,32 @@ int RunFileCommand(const TCtlOptions& options, QTextStream& out, QTextStream& er
   return status;
 }
 
+// An output that is one of the command's input files would replace it with another kind of
+// file (a spreadsheet or PDF over a device file). set writes its own file back by default,
+// so there -o may name it.
+bool CheckOutputsAreNotInputs(const TCtlOptions& options, QTextStream& err) {
+  const QString output = options.Values.value(QStringLiteral("-o"));
+  const bool setInPlace = options.Command == QLatin1String("set");
+  for (const QString& input : options.Args) {
+    if (!output.isEmpty() && !setInPlace && IsSameFile(output, input)) {
+      err << "vkd27ctl: the output " << output << " is the input " << input
+          << "; write to another file\n";
+      return false;
+    }
+    if (!options.LogFile.isEmpty() && IsSameFile(options.LogFile, input)) {
+      err << "vkd27ctl: the log " << options.LogFile << " is the input " << input
+          << "; write it to another file\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 // Checks a command's arguments before the port is touched.
 bool CheckArguments(const TCtlOptions& options, QTextStream& err) {
+  if (!CheckOutputsAreNotInputs(options, err)) {
+    return false;
+  }
   if (options.Command == QLatin1String("raw")) {
     return CheckRawArguments(options, err);
   }
@@ -104,6 +130,9 @@ int RunLinkCommand(const TLinkHandler& handler, const TCtlOptions& options, QTex
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Over a file-size limit a write then fails with its message, instead of the signal ending
+  // the tool half way.
+  std::signal(SIGXFSZ, SIG_IGN);
   QStringList arguments;
   for (int i = 1; i < argc; ++i) {
     arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QStringList>
+#include <csignal>
 
 #include "app/CommandLineLanguage.h"
 #include "app/Program.h"
@@ -8,6 +9,9 @@
 #include "gui/VkdApplication.h"
 
 int main(int argc, char** argv) {
+  // Over a file-size limit a save then fails with its message, instead of the signal ending
+  // the program with the user's work.
+  std::signal(SIGXFSZ, SIG_IGN);
   // --help and --version answer before the application object, which needs a display; a
   // core one, which does not, finds the program's files and settings for their language.
   QStringList args;
