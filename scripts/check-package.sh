@@ -31,7 +31,8 @@ fail() {
 
 echo "== files"
 for file in usr/share/vkd27-config/Language.DEU usr/share/vkd27-config/Splash.png \
-  usr/share/vkd27-config/QXConfig_VKD27.pdf usr/share/icons/hicolor/scalable/apps/org.vkd27.config.svg \
+  usr/share/vkd27-config/QXConfig_VKD27.pdf usr/share/vkd27-config/QXConfig_VKD27_DEU.pdf \
+  usr/share/icons/hicolor/scalable/apps/org.vkd27.config.svg \
   usr/share/icons/hicolor/48x48/apps/org.vkd27.config.png \
   usr/share/man/man1/vkd27-config.1.gz usr/share/man/man1/vkd27ctl.1.gz \
   usr/share/man/man1/vkd27-sim.1.gz usr/share/bash-completion/completions/vkd27ctl; do

@@ -16,6 +16,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/SafeConnect.h"
 #include "lang/LanguageStr.h"
+#include "lang/LanguageTable.h"
 #include "link/CommLog.h"
 #include "link/SerialPortName.h"
 #include "protocol/ParamCommands.h"
@@ -39,6 +40,13 @@ QString PortTip(const TRS485CommThread* thread) {
   const QString reason =
       PortErrorText(thread != nullptr ? thread->PortError() : EPortError::None, device);
   return reason.isEmpty() ? device : reason;
+}
+
+// The guide in the current language, the English one where that language has none.
+QString HelpDocumentPath() {
+  const QString own =
+      AppPath() + QStringLiteral("QXConfig_VKD27_%1.pdf").arg(GetCurLanguageCode().toUpper());
+  return QFileInfo(own).isFile() ? own : AppPath() + QStringLiteral("QXConfig_VKD27.pdf");
 }
 
 }  // namespace
@@ -156,7 +164,7 @@ void TMainForm::ShowComSetting() {
 }
 
 void TMainForm::MM_Help_ContentClick() {
-  const QString document = AppPath() + QStringLiteral("QXConfig_VKD27.pdf");
+  const QString document = HelpDocumentPath();
   if (!QFileInfo(document).isFile()) {
     return;
   }

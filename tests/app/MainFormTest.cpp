@@ -218,14 +218,27 @@ TEST_F(MainFormTest, SplashStaysThreeSecondsWithoutHoldingUpTheWindow) {
   EXPECT_GE(shown.elapsed(), 2500);
 }
 
-TEST_F(MainFormTest, HelpWithoutAViewerNamesTheDocument) {
-  const QString document = AppFile(QStringLiteral("QXConfig_VKD27.pdf"));
-  QFile file(document);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("%PDF-1.4\n");
-  file.close();
+struct THelpCase {
+  const char* Language;
+  const char* Opened;
+};
+
+class HelpDocumentTest : public MainFormTest, public ::testing::WithParamInterface<THelpCase> {};
+
+// Help > Content opens the guide of the current language, the English one where that
+// language has none. With no program on the search path to open it, the error box names
+// the document it tried.
+TEST_P(HelpDocumentTest, OpensTheGuideOfTheCurrentLanguage) {
+  // The English and the German guide lie beside the program.
+  for (const char* name : {"QXConfig_VKD27.pdf", "QXConfig_VKD27_DEU.pdf"}) {
+    QFile file(AppFile(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+  }
+  const QString language = QLatin1String(GetParam().Language);
+  Ship({language});
   const auto form = Start();
-  // No program on the search path can open a document.
+  form->SwitchLanguage(language);
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", FFolder.path().toLocal8Bit());
   Item(*form, "MM_Help_Content")->trigger();
@@ -234,8 +247,15 @@ TEST_F(MainFormTest, HelpWithoutAViewerNamesTheDocument) {
   ASSERT_EQ(FBoxes.Shown.size(), 1);
   EXPECT_EQ(FBoxes.Shown[0].Kind, TScriptedBoxes::TKind::Error);
   EXPECT_TRUE(FBoxes.Shown[0].Text.startsWith(LangText("APP_NoHelpViewer")));
-  EXPECT_TRUE(FBoxes.Shown[0].Text.contains(document)) << FBoxes.Shown[0].Text.toStdString();
+  EXPECT_TRUE(FBoxes.Shown[0].Text.endsWith(AppFile(QLatin1String(GetParam().Opened))))
+      << FBoxes.Shown[0].Text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpDocumentTest,
+                         ::testing::Values(THelpCase{"DEU", "QXConfig_VKD27_DEU.pdf"},
+                                           THelpCase{"RUS", "QXConfig_VKD27.pdf"},
+                                           THelpCase{"ENU", "QXConfig_VKD27.pdf"}),
+                         [](const auto& info) { return std::string(info.param.Language); });
 
 // A help document that the desktop cannot open (its opener fails, saying so only on its
 // error output) is reported as when no opener is installed.
