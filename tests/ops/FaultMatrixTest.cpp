@@ -6,6 +6,7 @@
 // whether the station did it) and what the station makes of the request; an operation states
 // which of its requests the faults strike, its message key and what it leaves behind either
 // way.
+#include <string_view>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -97,6 +98,8 @@ struct TOperation {
   std::function<void(TCell&)> Prepare = [](TCell&) {};  // before the fault is armed
   // The message when a fault that lasts strikes, if another than FailureKey.
   const char* LastingFailureKey = nullptr;
+  // Its struck request is asked once more after a failure, so only a lasting fault fails it.
+  bool RepeatsStruckRequest = false;
 };
 
 // One fault: armed before the operation (for a reply wait of timeOutMs, with a helper thread
@@ -278,6 +281,14 @@ TOperation BackupRow(const char* name, quint8 strikeAt, const char* failureKey) 
           strikeAt};
 }
 
+// A card block read is harmless to repeat: one bad reply is read again, one more exchange.
+TOperation CardReadRow() {
+  TOperation row = BackupRow("CardBackupAtRead", 0xC1, "APP_UploadFail");
+  row.Exchanges += 1;
+  row.RepeatsStruckRequest = true;
+  return row;
+}
+
 // A restore that went through: the new cards in the station, the old ones in the backup.
 void ExpectRestored(TCell& c, bool withBackup) {
   EXPECT_EQ(StationCards(c), NewCardNos(kRestoredCards));
@@ -424,7 +435,7 @@ const std::vector<TOperation>& Operations() {
        [](TCell& c) { UploadAccessInfo(c.Link, c.Device); },
        [](TCell& c, bool ok) { EXPECT_EQ(c.Device.CardCount(), ok ? 2 : 0); }},
       BackupRow("CardBackup", 0, "APP_CommunicationFailure"),
-      BackupRow("CardBackupAtRead", 0xC1, "APP_UploadFail"),
+      CardReadRow(),
       // With the automatic backup: a failure before the erase leaves the station and the
       // backup folder as they were.
       {"CardRestore", TWait::Reply, "APP_CommunicationFailure", 5, kCardStoreTimeOut,
@@ -487,8 +498,9 @@ const std::vector<TOperation>& Operations() {
       // A stop that was not acknowledged is what the trace page reports; records stop being
       // kept either way and those of the trace come back. The station that never heard the
       // stop traces on until the user's next try stops it. Its short time-out leaves room for
-      // two attempts only.
-      {"StopTrace", TWait::Ack, "APP_StopTraceAgain", 1, kStopTraceTimeOut,
+      // two attempts only, but the stop is asked for up to three times, so only a fault that
+      // lasts defeats it.
+      {"StopTrace", TWait::Ack, "APP_StopTraceAgain", 3, kStopTraceTimeOut,
        [](TCell& c) {
          c.Stop = StopTrace(c.Link);
          if (!c.Stop.Acknowledged) {
@@ -511,7 +523,9 @@ const std::vector<TOperation>& Operations() {
          c.Sim.SetTraceRate(0);
          StartTrace(c.Link);
          ASSERT_TRUE(StationTracing(c));
-       }},
+       },
+       nullptr,
+       true},
   };
   return ops;
 }
@@ -640,6 +654,13 @@ TEST_P(FaultMatrix, EndsAsStatedWithinItsBoundAndTheLinkRecovers) {
   cell.StationActed = cell.Side == TStationSide::Acts ||
                       (cell.Side == TStationSide::Refuses && op.Wait != TWait::Coded);
   cell.FaultLasts = fault.Lasts;
+  // A repeated request also takes the late reply to the first one: the same data, asked twice.
+  const bool lateReplies = std::string_view(fault.Name) == "ReplyAfterTimeOut";
+  if (op.RepeatsStruckRequest && (!fault.Lasts || lateReplies)) {
+    cell.StruckFails = false;
+    cell.Side = TStationSide::Acts;
+    cell.StationActed = true;
+  }
   cell.FloodRecords = fault.FloodRecords;
 
   op.Prepare(cell);
