@@ -94,8 +94,9 @@ void TRoomTablePage::BuildGrid(QWidget* page) {
   header->setHighlightSections(false);
   // A header sorts by its column, as the sort buttons do.
   header->setSectionsClickable(true);
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(-1, Qt::AscendingOrder);
+  // The arrow shows once the user sorts: shown earlier, it widens every fitted column by its
+  // room and squeezes the names.
+  header->setSortIndicatorShown(false);
   connect(header, &QHeaderView::sectionClicked, this, &TRoomTablePage::SortRows);
   FitColumns();
   // Moving to another row in the grid moves the table's cursor, which stores the row left.
@@ -232,7 +233,7 @@ TRoomTablePage::TShowNotice TRoomTablePage::ShowRoomTable(const TDevice_VKD27S& 
   const QScopedValueRollback internal(FInternalEdit, true);
   ResetRoomTable();
   FSortColumn = -1;
-  FGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  FGrid->horizontalHeader()->setSortIndicatorShown(false);
   FRefusedRows.clear();
   TShowNotice notice;
   int number = 0;
@@ -423,6 +424,7 @@ void TRoomTablePage::SortRows(int column) {
     }
     FQuery->First();
   });
+  FGrid->horizontalHeader()->setSortIndicatorShown(true);
   FGrid->horizontalHeader()->setSortIndicator(
       FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   FollowCursor();

@@ -6,8 +6,8 @@
 // whether the station did it) and what the station makes of the request; an operation states
 // which of its requests the faults strike, its message key and what it leaves behind either
 // way.
-#include <string_view>
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -524,8 +524,7 @@ const std::vector<TOperation>& Operations() {
          StartTrace(c.Link);
          ASSERT_TRUE(StationTracing(c));
        },
-       nullptr,
-       true},
+       nullptr, true},
   };
   return ops;
 }

@@ -65,7 +65,8 @@ TEST_F(OpenFileTest, DeviceFileOpensAndBecomesARecentFile) {
   FForm->OpenFile(file);
   EXPECT_EQ(FFrame->Device().DeviceFile(), file);
   EXPECT_EQ(Spin("Edit_MonTime"), 45);
-  EXPECT_TRUE(FForm->windowTitle().endsWith(QDir::toNativeSeparators(file)));
+  EXPECT_TRUE(
+      FForm->windowTitle().remove(QStringLiteral("[*]")).endsWith(QDir::toNativeSeparators(file)));
   EXPECT_TRUE(FBoxes.Shown.isEmpty());
   EXPECT_EQ(RecentFiles().value(0), file);
 

@@ -211,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RoomTableOpenTest,
 // horizontal scroll bar at the window's first size.
 TEST_F(RoomTablePageTest, ColumnsFitTheirHeadersWithoutScrolling) {
   Ship({QStringLiteral("CSY"), QStringLiteral("RUS")});
+  ShowAtDesignedSize();
   FFrame->WorkPage()->setCurrentIndex(4);
   auto* grid = Find<QTableView>("Grid_RoomTable");
   QHeaderView* header = grid->horizontalHeader();

@@ -65,12 +65,16 @@ class TextFitTest : public WorkFrameTest {
       const int width = grid.columnWidth(column);
       const QString head = model->headerData(column, Qt::Horizontal).toString();
       if (TextWidth(header->fontMetrics(), head) + margin > width) {
-        misfits << QStringLiteral("%1 %2 head \"%3\" > %4").arg(where, grid.objectName(), head).arg(width);
+        misfits << QStringLiteral("%1 %2 head \"%3\" > %4")
+                       .arg(where, grid.objectName(), head)
+                       .arg(width);
       }
       for (int row = 0; row < std::min(model->rowCount(), 20); ++row) {
         const QString cell = model->index(row, column).data().toString();
         if (TextWidth(grid.fontMetrics(), cell) + margin > width) {
-          misfits << QStringLiteral("%1 %2 cell \"%3\" > %4").arg(where, grid.objectName(), cell).arg(width);
+          misfits << QStringLiteral("%1 %2 cell \"%3\" > %4")
+                         .arg(where, grid.objectName(), cell)
+                         .arg(width);
         }
       }
     }
@@ -94,6 +98,7 @@ TEST_F(TextFitTest, EveryGridAndLabelFitsInEveryLanguage) {
   }
   ASSERT_EQ(codes.size(), 10);
   Ship(codes);
+  ShowAtDesignedSize();
   FSim->SetTraceRate(0);
   FSim->WithStation([&](TSimStation& s) {
     s.Indoor[1] = {true, 600, 500};

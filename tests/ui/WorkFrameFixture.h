@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
@@ -61,6 +63,14 @@ class WorkFrameTest : public TAppFolderTest {
   }
 
   static constexpr int kSetUpWaitMs = 15000;
+
+  // The window's designed first size: the offscreen screen (800 x 600) bounds it below that,
+  // where a desktop screen would not.
+  void ShowAtDesignedSize() {
+    FForm->resize(
+        926, 608 + FForm->menuBar()->sizeHint().height() + FForm->statusBar()->sizeHint().height());
+    QApplication::processEvents();
+  }
 
   static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
