@@ -81,13 +81,15 @@ void TRoomTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 }
 
 bool TRoomTableDelegate::eventFilter(QObject* editor, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) {
+    return TGridDelegate::eventFilter(editor, event);
+  }
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Insert &&
-      key->modifiers() == Qt::NoModifier) {
+  if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
     emit InsertRow();
     return true;
   }
-  if (event->type() == QEvent::KeyPress && key->matches(QKeySequence::Paste)) {
+  if (key->matches(QKeySequence::Paste)) {
     const QString text = QApplication::clipboard()->text();
     if (text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r')) {
       emit BlockPaste(text);
