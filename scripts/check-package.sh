@@ -66,10 +66,15 @@ export QT_QPA_PLATFORM=offscreen
 bin=$root/usr/bin
 echo "== hardening"
 for program in vkd27-config vkd27ctl vkd27-sim; do
-  readelf -d "$bin/$program" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$program is not bound now"
-  readelf -l "$bin/$program" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
-  readelf --dyn-syms "$bin/$program" | grep -q __stack_chk_fail || fail "$program has no stack protector"
-  if readelf -S "$bin/$program" | grep -q '\.comment'; then fail "$program carries .comment"; fi
+  # Whole outputs first: grep -q leaving a pipe early would fail the pipeline under pipefail.
+  dynamic=$(readelf -W -d "$bin/$program")
+  segments=$(readelf -W -l "$bin/$program")
+  symbols=$(readelf -W --dyn-syms "$bin/$program")
+  sections=$(readelf -W -S "$bin/$program")
+  grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "$program is not bound now"
+  grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
+  grep -q __stack_chk_fail <<<"$symbols" || fail "$program has no stack protector"
+  if grep -q '\.comment' <<<"$sections"; then fail "$program carries .comment"; fi
 done
 for program in vkd27-config vkd27ctl vkd27-sim; do
   out=$("$bin/$program" --version)
