@@ -21,10 +21,11 @@ QString LoadCurrentLanguage() {
     return {};
   }
   const QString path = AppPath() + QStringLiteral("Language.") + GetCurLanguageCode();
-  // Without a usable English file either, the message must still say something.
+  // Without a usable English file either there is no text to say it in; the file's name
+  // still tells which one to mend.
   QString text = LangText("APP_LanguageFileRefused");
   if (text.isEmpty()) {
-    text = QStringLiteral("The language file \"%s\" is damaged and was not used.");
+    text = QStringLiteral("%s");
   }
   return text.replace(QLatin1String("%s"), QDir::toNativeSeparators(path));
 }
