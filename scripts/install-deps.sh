@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   # the Telnet layer of serial servers (RFC 2217), and a real serial server for the tests
   libtelnet-dev ser2net
+  # the file type test asks the desktop's own tools which type a file is
+  shared-mime-info libglib2.0-bin
 )
 if [[ "${1:-}" == "--package" ]]; then
   # manual pages, package build and checks, icon pictures (scripts/render-icons.sh)
