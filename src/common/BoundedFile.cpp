@@ -10,48 +10,27 @@
 #include <cstring>
 #include <vector>
 
+#include "common/FileDescriptor.h"
+
 namespace {
 constexpr qint64 kChunkSize = 64 * 1024;
-
-QString Native(const QString& fileName) {
-  return QDir::toNativeSeparators(fileName);
-}
 
 QString TooLarge(const QString& fileName, qint64 maxSize) {
   constexpr qint64 kMiB = 1024 * 1024;
   const QString limit = maxSize % kMiB == 0 ? QStringLiteral("%1 MiB").arg(maxSize / kMiB)
                                             : QStringLiteral("%1 bytes").arg(maxSize);
   return QStringLiteral("\"%1\" is too large; files above %2 are not read")
-      .arg(Native(fileName), limit);
+      .arg(NativeFileName(fileName), limit);
 }
 
 QString Cannot(const char* what, const QString& fileName, const QString& reason) {
-  return QStringLiteral("Cannot %1 \"%2\": %3").arg(QLatin1String(what), Native(fileName), reason);
-}
-
-QString SystemError(int number) {
-  return QString::fromLocal8Bit(std::strerror(number));
+  return QStringLiteral("Cannot %1 \"%2\": %3")
+      .arg(QLatin1String(what), NativeFileName(fileName), reason);
 }
 
 QString NotRegular() {
   return QStringLiteral("not a regular file");
 }
-
-class TFd {
- public:
-  explicit TFd(int fd) : FFd(fd) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() {
-    if (FFd >= 0) {
-      ::close(FFd);
-    }
-  }
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
 
 }  // namespace
 

@@ -11,42 +11,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/FileDescriptor.h"
+
 namespace {
 
-QString Native(const QString& fileName) {
-  return QDir::toNativeSeparators(fileName);
-}
-
 QString CannotWrite(const QString& fileName, const QString& reason) {
-  return QStringLiteral("Cannot write \"%1\": %2").arg(Native(fileName), reason);
+  return QStringLiteral("Cannot write \"%1\": %2").arg(NativeFileName(fileName), reason);
 }
-
-QString SystemError(int number) {
-  return QString::fromLocal8Bit(std::strerror(number));
-}
-
-// Closes the descriptor on every way out unless released.
-class TFd {
- public:
-  explicit TFd(int fd) : FFd(fd) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() {
-    if (FFd >= 0) {
-      ::close(FFd);
-    }
-  }
-  int Get() const { return FFd; }
-  // Closes now; a failing close may be the first word of a lost write (NFS), so it counts.
-  int Close() {
-    const int result = ::close(FFd);
-    FFd = -1;
-    return result;
-  }
-
- private:
-  int FFd;
-};
 
 // Writes all bytes; a short count is tried again for the rest, so only a real error (or a
 // device that takes nothing) stops it. Returns 0 or the errno.
